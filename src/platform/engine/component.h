@@ -1,0 +1,228 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/engine/contact.h"
+#include "platform/engine/entity.h"
+#include "platform/engine/type_info.h"
+
+namespace vexo {
+
+class GameObject;
+class World;
+class Scheduler;
+
+// A component of a scene object. Behaviours override the lifecycle hooks they need; the
+// engine only keeps per-frame lists for the hooks a type really overrides.
+class Component : public SceneEntity {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual const TypeInfo& type() const = 0;
+    const TypeInfo* component_type() const final { return &type(); }
+    // The root of every component type: a reference of this type takes any component.
+    static const TypeInfo& static_type();
+
+    GameObject& game_object() const {
+        assert(object_ && "component is not attached to an object");
+        return *object_;
+    }
+    // Own switch; the hooks run only while it is on and the object is active in the scene.
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    // True between an on_enable and the matching on_disable.
+    bool is_active_and_enabled() const { return on_; }
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    // ---- Lifecycle hooks, in the order a component meets them ----
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void fixed_update() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_collision_enter(const Contact&) {}
+    virtual void on_trigger_enter(const Contact&) {}
+    virtual void on_application_pause(bool /*paused*/) {}
+    virtual void on_application_focus(bool /*focused*/) {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+    // ---- Calls by method name after a delay in game seconds (scaled time) ----
+    // Calls still run when the object has been deactivated since; they are dropped when
+    // the component is destroyed or the call is cancelled. Unknown names fail loudly.
+    void invoke(std::string_view method, float delay);
+    void invoke_repeating(std::string_view method, float delay, float interval);
+    void cancel_invoke();
+    void cancel_invoke(std::string_view method);
+    bool is_invoking() const { return pending_invokes_ > 0; }
+    bool is_invoking(std::string_view method) const;
+
+    // A delayed routine: `fn` runs after `delay` game seconds unless the object is
+    // deactivated or destroyed first (or stop_routines is called).
+    void start_routine(float delay, std::function<void()> fn);
+    void stop_routines() { ++routine_epoch_; }
+
+    // ---- Finding components ----
+    template <class T>
+    T* get_component() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Scheduler;
+    static constexpr int kListCount = 5;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool on_ = false;
+    bool destroying_ = false;
+    bool start_pending_ = false;
+    std::array<int32_t, kListCount> list_index_{-1, -1, -1, -1, -1};
+    uint32_t invoke_epoch_ = 0;
+    uint32_t routine_epoch_ = 0;
+    int32_t pending_invokes_ = 0;
+};
+
+// Gives a component class its reflected type. A class writes
+//     class Foo : public Reflected<Foo> { public: static void describe(TypeBuilder<Foo>&); };
+// and lists its name, scene-data fields and callable methods in `describe`.
+template <class Derived, class Base = Component>
+class Reflected : public Base {
+public:
+    static const TypeInfo& static_type();
+    const TypeInfo& type() const override { return static_type(); }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    TypeBuilder& name(std::string type_name) {
+        info_.name_ = std::move(type_name);
+        return *this;
+    }
+    template <class F, class C>
+    TypeBuilder& field(std::string field_name, F C::*member) {
+        assert(!info_.find_field(field_name) && "field listed twice");
+        info_.fields_.push_back(make_field<T, Component>(std::move(field_name), member));
+        return *this;
+    }
+    template <class R, class C>
+    TypeBuilder& method(std::string method_name, R (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        MethodInfo m;
+        m.name = std::move(method_name);
+        m.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
+        return add_method(std::move(m));
+    }
+    template <class R, class C, class A>
+    TypeBuilder& method(std::string method_name, R (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = std::remove_cvref_t<A>;
+        MethodInfo m;
+        m.name = std::move(method_name);
+        m.has_argument = true;
+        if constexpr (std::is_same_v<Arg, bool>) {
+            m.argument = Kind::Bool;
+            m.call = [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.as<bool>()); };
+        } else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) {
+            m.argument = Kind::Int;
+            m.call = [fn](Component& c, const Value& v) {
+                (static_cast<T&>(c).*fn)(Arg(v.as<int64_t>()));
+            };
+        } else if constexpr (std::is_floating_point_v<Arg>) {
+            m.argument = Kind::Float;
+            m.call = [fn](Component& c, const Value& v) {
+                (static_cast<T&>(c).*fn)(Arg(v.as_number()));
+            };
+        } else {
+            static_assert(std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>,
+                          "a callable method takes nothing, a bool, a number or a text");
+            m.argument = Kind::String;
+            m.call = [fn](Component& c, const Value& v) {
+                (static_cast<T&>(c).*fn)(v.as<std::string>());
+            };
+        }
+        return add_method(std::move(m));
+    }
+
+private:
+    TypeBuilder& add_method(MethodInfo m) {
+        assert(!info_.find_method(m.name) && "method listed twice");
+        info_.methods_.push_back(std::move(m));
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+uint32_t overridden_hooks() {
+    uint32_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>)
+        hooks |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::late_update), void (Component::*)()>)
+        hooks |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::on_application_pause), void (Component::*)(bool)>)
+        hooks |= kHookAppPause;
+    if constexpr (!std::is_same_v<decltype(&T::on_application_focus), void (Component::*)(bool)>)
+        hooks |= kHookAppFocus;
+    return hooks;
+}
+
+// Fills in the parts of a TypeInfo that TypeBuilder does not offer to user code.
+struct TypeInfoAccess {
+    template <class T, class Base>
+    static TypeInfo build() {
+        TypeInfo info;
+        info.base_ = &Base::static_type();
+        info.hooks_ = overridden_hooks<T>();
+        if constexpr (!std::is_abstract_v<T>)
+            info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> builder(info);
+        T::describe(builder);
+        assert(!info.name_.empty() && "describe() must give the type a name");
+        return info;
+    }
+    static TypeInfo root(std::string name) {
+        TypeInfo info;
+        info.name_ = std::move(name);
+        return info;
+    }
+};
+}  // namespace detail
+
+template <class Derived, class Base>
+const TypeInfo& Reflected<Derived, Base>::static_type() {
+    static const TypeInfo info = detail::TypeInfoAccess::build<Derived, Base>();
+    return info;
+}
+
+// Every component type the scene loader and the scenario runner may name.
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+
+    template <class T>
+    void add() {
+        add(T::static_type());
+    }
+    void add(const TypeInfo& type);
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+}  // namespace vexo

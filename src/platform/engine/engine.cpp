@@ -1,0 +1,47 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/key_value_store.h"
+
+namespace vexo {
+
+Engine::Engine(EngineOptions options)
+    : frame_time_(options.frame_time),
+      entities_(*this),
+      random_(options.seed),
+      store_(KeyValueStore::open(":memory:", [this](const std::string& m) { diagnostics_.error(m); })),
+      scheduler_(entities_),
+      world_(*this),
+      scenes_(*this) {}
+
+Engine::~Engine() { world_.unload_everything(); }
+
+void Engine::set_store(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+
+void Engine::remove_system(EngineSystem& system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+}
+
+void Engine::step_frame() {
+    const int physics_steps = clock_.begin_frame(frame_time_);
+    input_.begin_frame();
+    world_.run_starts();
+    for (int i = 0; i < physics_steps; ++i) {
+        world_.run_fixed_update();
+        for (EngineSystem* system : systems_) system->physics_step(clock_.fixed_step());
+    }
+    world_.run_update();
+    scheduler_.run_due(clock_.time());
+    world_.run_late_update();
+    for (EngineSystem* system : systems_) system->before_main_thread_queue(clock_.time());
+    main_thread_queue_.drain();
+    world_.run_end_of_frame_destruction();
+    scenes_.apply_pending_load();
+}
+
+void Engine::set_application_paused(bool paused) { world_.broadcast_application_pause(paused); }
+
+void Engine::set_application_focus(bool focused) { world_.broadcast_application_focus(focused); }
+
+}  // namespace vexo

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/entity.h"
+#include "platform/engine/math.h"
+
+namespace vexo {
+
+class World;
+
+// An object of a scene: a name, a tag, a physics layer, an own active flag, a place in
+// the parent/children tree, a pose, and the components it owns.
+class GameObject final : public SceneEntity {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer; }
+
+    // ---- Activation ----
+    bool active_self() const { return active_self_; }
+    // Own flag and every parent's; a template or an object being set up is never active.
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    void set_active(bool active);
+
+    // ---- Tree ----
+    GameObject* parent() const { return parent_; }
+    // Keeps the world pose by default, as a vehicle picking up a rider expects.
+    void set_parent(GameObject* parent, bool keep_world_pose = true);
+    size_t child_count() const { return children_.size(); }
+    GameObject* child(size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* find_child(std::string_view name) const;  // direct child by name
+    GameObject* find(std::string_view relative_path) const;  // "A/B/C" below this object
+    std::string path() const;                                   // "/Root/A/B"
+    GameObject& root();
+    bool is_descendant_of(const GameObject& ancestor) const;
+
+    // ---- Pose (world space unless named local) ----
+    Vec3 position() const;
+    void set_position(Vec3 position);
+    Quat rotation() const;
+    void set_rotation(Quat rotation);
+    Vec3 local_position() const { return local_position_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    Quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 transform_point(Vec3 local) const { return position() + rotation() * local; }
+    Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+    Vec3 inverse_transform_direction(Vec3 world) const { return rotation().conjugate() * world; }
+
+    // ---- Components ----
+    Component& add_component(const TypeInfo& type);
+    template <class T>
+    T& add_component() {
+        return static_cast<T&>(add_component(T::static_type()));
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* get_component(const TypeInfo& type) const;
+    template <class T>
+    T* get_component() const {
+        return static_cast<T*>(get_component(T::static_type()));
+    }
+    // This object first, then its descendants depth first; inactive ones only on request.
+    Component* get_component_in_children(const TypeInfo& type, bool include_inactive = false) const;
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const {
+        return static_cast<T*>(get_component_in_children(T::static_type(), include_inactive));
+    }
+    template <class T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+        std::vector<Component*> found;
+        collect_components(T::static_type(), include_inactive, found);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+
+    bool is_template() const { return template_; }
+    bool survives_scene_loads() const;
+    uint32_t scene_id() const { return root_scene_id(); }
+
+private:
+    friend class World;
+    GameObject() = default;
+    void collect_components(const TypeInfo& type, bool include_inactive,
+                            std::vector<Component*>& out) const;
+    uint32_t root_scene_id() const;
+
+    World* world_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
+    bool born_ = false;        // lifecycle hooks may run
+    bool template_ = false;    // a template to copy, never itself live
+    bool destroy_queued_ = false;
+    bool destroyed_ = false;
+    uint32_t scene_id_ = 0;    // meaningful on roots; 0 = survives scene loads
+    size_t owned_index_ = 0;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 local_position_;
+    Quat local_rotation_;
+    Vec3 local_scale_ = Vec3::one();
+};
+
+template <class T>
+T* Component::get_component() const {
+    return game_object().get_component<T>();
+}
+
+}  // namespace vexo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cmath>
+
+namespace vexo {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+    static constexpr Vec3 zero() { return {0, 0, 0}; }
+    static constexpr Vec3 one() { return {1, 1, 1}; }
+    static constexpr Vec3 up() { return {0, 1, 0}; }
+    static constexpr Vec3 forward() { return {0, 0, 1}; }
+    static constexpr Vec3 right() { return {1, 0, 0}; }
+
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vec3& operator+=(Vec3 o) { return *this = *this + o; }
+    Vec3& operator-=(Vec3 o) { return *this = *this - o; }
+    Vec3& operator*=(float s) { return *this = *this * s; }
+    constexpr bool operator==(const Vec3&) const = default;
+
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+    constexpr float length_squared() const { return x * x + y * y + z * z; }
+    Vec3 normalized() const {
+        float l = length();
+        return l > 1e-6f ? *this / l : Vec3{};
+    }
+};
+
+constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+
+// Unit quaternion. Euler angles are in degrees and, as in most game engines, applied
+// roll (z) first, then pitch (x), then yaw (y): q = yaw * pitch * roll.
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static constexpr Quat identity() { return {}; }
+    static Quat axis_angle(Vec3 axis, float degrees);
+    static Quat euler(float x_degrees, float y_degrees, float z_degrees);
+    static Quat euler(Vec3 degrees) { return euler(degrees.x, degrees.y, degrees.z); }
+    // Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
+    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
+
+    Quat operator*(Quat o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
+    Quat conjugate() const { return {-x, -y, -z, w}; }
+    Quat normalized() const;
+    Vec3 euler_degrees() const;  // angles in [0, 360)
+
+    bool operator==(const Quat&) const = default;
+};
+
+// True when the two rotations turn every vector the same way (q and -q are equal rotations).
+bool same_rotation(Quat a, Quat b, float tolerance = 1e-4f);
+
+}  // namespace vexo

@@ -1,0 +1,31 @@
+#include "platform/engine/method_binding.h"
+
+namespace vexo {
+
+const RecordInfo& MethodBinding::record() {
+    static const RecordInfo info = RecordBuilder<MethodBinding>("MethodBinding")
+                                       .field("target", &MethodBinding::target)
+                                       .field("method", &MethodBinding::method)
+                                       .field("argument", &MethodBinding::argument)
+                                       .build();
+    return info;
+}
+
+std::string MethodBinding::validate(const MethodBinding& binding, const ConvertContext&) {
+    Component* target = binding.target.get();
+    if (!target) return "the binding has no target component";
+    const MethodInfo* method = target->type().find_method(binding.method);
+    if (!method) return "unknown method \"" + binding.method + "\" of " + target->type().name();
+    return check_argument(*method, binding.argument);
+}
+
+bool MethodBinding::invoke() const {
+    Component* c = target.get();
+    if (!c) return false;
+    const MethodInfo* m = c->type().find_method(method);
+    if (!m) return false;
+    m->call(*c, argument);
+    return true;
+}
+
+}  // namespace vexo

@@ -1,0 +1,350 @@
+#pragma once
+
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/value.h"
+
+namespace vexo {
+
+class Component;
+class GameObject;
+class TypeInfo;
+struct RecordInfo;
+namespace detail {
+struct TypeInfoAccess;
+}
+
+// What a reflected field holds; the scene loader and the scenario runner read this to
+// turn their text into a Value the field accepts.
+enum class Kind { Bool, Int, Float, String, Vec3, Object, Component, List, Record, Any };
+
+struct Shape {
+    Kind kind;
+    const TypeInfo& (*component_type)() = nullptr;  // Kind::Component: the required type
+    const RecordInfo& (*record)() = nullptr;         // Kind::Record
+    const Shape* element = nullptr;                  // Kind::List
+};
+
+std::string describe(const Shape& shape);
+
+// Context for turning a Value into a field value: references are checked against the
+// live entities.
+struct ConvertContext {
+    EntityTable* entities = nullptr;
+};
+
+// A field of a reflected component or record. `set` returns an empty text on success
+// and the reason otherwise; the target is left unchanged on failure.
+struct FieldInfo {
+    std::string name;
+    const Shape* shape = nullptr;
+    std::function<Value(const void* owner)> get;
+    std::function<std::string(void* owner, const Value&, const ConvertContext&)> set;
+};
+
+// A method callable by name, with at most one argument.
+struct MethodInfo {
+    std::string name;
+    bool has_argument = false;
+    Kind argument = Kind::Any;  // Bool, Int, Float or String when has_argument
+    std::function<void(Component&, const Value&)> call;
+};
+
+// Checks that `value` fits a method's argument: "" when it does, the reason otherwise.
+std::string check_argument(const MethodInfo& method, const Value& value);
+
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* find(std::string_view field_name) const;
+};
+
+// Lifecycle hooks that the engine keeps per-type lists for (the rest are plain calls).
+enum Hook : uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookAppPause = 1u << 3,
+    kHookAppFocus = 1u << 4,
+};
+
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    const TypeInfo* base() const { return base_; }
+    uint32_t hooks() const { return hooks_; }
+    bool has_hook(Hook hook) const { return (hooks_ & hook) != 0; }
+    std::unique_ptr<Component> create() const;
+
+    const FieldInfo* find_field(std::string_view field_name) const;
+    const MethodInfo* find_method(std::string_view method_name) const;
+    // Every field, base class fields first.
+    std::vector<const FieldInfo*> all_fields() const;
+    bool is_a(const TypeInfo& other) const;
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    friend struct detail::TypeInfoAccess;
+    std::string name_;
+    const TypeInfo* base_ = nullptr;
+    uint32_t hooks_ = 0;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+};
+
+// ---- Conversions between C++ field types and Values -------------------------------------
+
+template <class T, class = void>
+struct ValueTraits;
+
+namespace detail {
+std::string mismatch(const char* expected, const Value& found);
+}
+
+template <>
+struct ValueTraits<bool> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Bool};
+        return s;
+    }
+    static Value to_value(bool v) { return Value(v); }
+    static std::string from_value(const Value& v, bool& out, const ConvertContext&) {
+        if (!v.is<bool>()) return detail::mismatch("true or false", v);
+        out = v.as<bool>();
+        return {};
+    }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Int};
+        return s;
+    }
+    static Value to_value(T v) { return Value(int64_t(v)); }
+    static std::string from_value(const Value& v, T& out, const ConvertContext&) {
+        if (!v.is<int64_t>()) return detail::mismatch("an integer", v);
+        int64_t i = v.as<int64_t>();
+        if (i < int64_t(std::numeric_limits<T>::min()) ||
+            i > int64_t(std::numeric_limits<T>::max()))
+            return "integer " + describe(v) + " is out of range";
+        out = T(i);
+        return {};
+    }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Int};
+        return s;
+    }
+    static Value to_value(T v) { return Value(int64_t(v)); }
+    static std::string from_value(const Value& v, T& out, const ConvertContext&) {
+        if (!v.is<int64_t>()) return detail::mismatch("an integer", v);
+        out = T(v.as<int64_t>());
+        return {};
+    }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Float};
+        return s;
+    }
+    static Value to_value(T v) { return Value(double(v)); }
+    static std::string from_value(const Value& v, T& out, const ConvertContext&) {
+        if (!v.is_number()) return detail::mismatch("a number", v);
+        double d = v.as_number();
+        if (!std::isfinite(d)) return "number " + describe(v) + " is not finite";
+        out = T(d);
+        return {};
+    }
+};
+
+template <>
+struct ValueTraits<std::string> {
+    static const Shape& shape() {
+        static const Shape s{Kind::String};
+        return s;
+    }
+    static Value to_value(const std::string& v) { return Value(v); }
+    static std::string from_value(const Value& v, std::string& out, const ConvertContext&) {
+        if (!v.is<std::string>()) return detail::mismatch("a text", v);
+        out = v.as<std::string>();
+        return {};
+    }
+};
+
+template <>
+struct ValueTraits<Vec3> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Vec3};
+        return s;
+    }
+    static Value to_value(Vec3 v) { return Value(v); }
+    static std::string from_value(const Value& v, Vec3& out, const ConvertContext&) {
+        if (!v.is<Vec3>()) return detail::mismatch("a vector [x, y, z]", v);
+        out = v.as<Vec3>();
+        return {};
+    }
+};
+
+// Any value at all (a bound method's argument, for instance).
+template <>
+struct ValueTraits<Value> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Any};
+        return s;
+    }
+    static Value to_value(const Value& v) { return v; }
+    static std::string from_value(const Value& v, Value& out, const ConvertContext&) {
+        out = v;
+        return {};
+    }
+};
+
+namespace detail {
+// Checks that handle `h` names an entity of the wanted kind: a scene object when
+// `component_type` is null, else a component of (a type derived from) it.
+std::string check_reference(Handle h, const TypeInfo* component_type, const ConvertContext& cx);
+}  // namespace detail
+
+template <class T>
+struct ValueTraits<Ref<T>> {
+    static const Shape& shape() {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            static const Shape s{Kind::Object};
+            return s;
+        } else {
+            static const Shape s{Kind::Component, &T::static_type};
+            return s;
+        }
+    }
+    static Value to_value(const Ref<T>& r) { return r.get() ? Value(r.handle()) : Value(); }
+    static std::string from_value(const Value& v, Ref<T>& out, const ConvertContext& cx) {
+        if (v.is_none()) {
+            out = Ref<T>();
+            return {};
+        }
+        if (!v.is<Handle>()) return detail::mismatch("a reference", v);
+        const TypeInfo* wanted = nullptr;
+        if constexpr (!std::is_same_v<T, GameObject>) wanted = &T::static_type();
+        std::string error = detail::check_reference(v.as<Handle>(), wanted, cx);
+        if (!error.empty()) return error;
+        out = Ref<T>(cx.entities, v.as<Handle>());
+        return {};
+    }
+};
+
+template <class T>
+struct ValueTraits<std::vector<T>> {
+    static const Shape& shape() {
+        static const Shape s{Kind::List, nullptr, nullptr, &ValueTraits<T>::shape()};
+        return s;
+    }
+    static Value to_value(const std::vector<T>& list) {
+        ValueList out;
+        out.reserve(list.size());
+        for (const auto& item : list) out.push_back(ValueTraits<T>::to_value(item));
+        return Value(std::move(out));
+    }
+    static std::string from_value(const Value& v, std::vector<T>& out, const ConvertContext& cx) {
+        if (!v.is<ValueList>()) return detail::mismatch("a list", v);
+        const ValueList& list = v.as<ValueList>();
+        std::vector<T> result(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string error = ValueTraits<T>::from_value(list[i], result[i], cx);
+            if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+        }
+        out = std::move(result);
+        return {};
+    }
+};
+
+// Plain structs that describe themselves with `static const RecordInfo& record()`.
+template <class T>
+struct ValueTraits<T, std::void_t<decltype(T::record())>> {
+    static const Shape& shape() {
+        static const Shape s{Kind::Record, nullptr, &T::record};
+        return s;
+    }
+    static Value to_value(const T& v) {
+        ValueRecord out;
+        for (const FieldInfo& f : T::record().fields) out.emplace_back(f.name, f.get(&v));
+        return Value(std::move(out));
+    }
+    static std::string from_value(const Value& v, T& out, const ConvertContext& cx) {
+        if (!v.is<ValueRecord>()) return detail::mismatch("a record", v);
+        const RecordInfo& info = T::record();
+        T result = out;
+        for (const auto& [key, member] : v.as<ValueRecord>()) {
+            const FieldInfo* f = info.find(key);
+            if (!f) return "unknown member \"" + key + "\" of " + info.name;
+            std::string error = f->set(&result, member, cx);
+            if (!error.empty()) return key + ": " + error;
+        }
+        std::string error = T::validate(result, cx);
+        if (!error.empty()) return error;
+        out = std::move(result);
+        return {};
+    }
+};
+
+// `owner` pointers are passed as `Erased*` (Component* for components, the struct itself
+// for records) and cast back to `Owner` here.
+template <class Owner, class Erased, class F, class C>
+FieldInfo make_field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, Owner>, "the member must belong to the owner type");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.shape = &ValueTraits<F>::shape();
+    f.get = [member](const void* owner) {
+        const Owner* o = static_cast<const Owner*>(static_cast<const Erased*>(owner));
+        return ValueTraits<F>::to_value(o->*member);
+    };
+    f.set = [member](void* owner, const Value& v, const ConvertContext& cx) {
+        Owner* o = static_cast<Owner*>(static_cast<Erased*>(owner));
+        return ValueTraits<F>::from_value(v, o->*member, cx);
+    };
+    return f;
+}
+
+// Builds a record's description: RecordBuilder<S>("S").field("a", &S::a).build().
+template <class S>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(std::string name) { info_.name = std::move(name); }
+    template <class F>
+    RecordBuilder& field(std::string name, F S::*member) {
+        info_.fields.push_back(make_field<S, S>(std::move(name), member));
+        return *this;
+    }
+    RecordInfo build() { return std::move(info_); }
+
+private:
+    RecordInfo info_;
+};
+
+// A record without extra checks; records that need any define their own `validate`.
+struct RecordBase {
+    template <class T>
+    static std::string validate(const T&, const ConvertContext&) {
+        return {};
+    }
+};
+
+}  // namespace vexo

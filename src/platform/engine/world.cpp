@@ -1,0 +1,467 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "platform/engine/engine.h"
+
+namespace vexo {
+
+namespace {
+uint32_t hook_for_slot(int slot) {
+    constexpr uint32_t hooks[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookAppPause,
+                                  kHookAppFocus};
+    return hooks[slot];
+}
+}  // namespace
+
+World::World(Engine& engine) : engine_(engine), entities_(engine.entities()) {
+    for (auto& list : lists_) list.items.reserve(256);
+    pending_starts_.reserve(256);
+    starting_.reserve(256);
+}
+
+World::~World() { unload_everything(); }
+
+// ---- Creating ----------------------------------------------------------------------------
+
+GameObject& World::new_object(std::string name, GameObject* parent, bool born) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject& object = *owned;
+    object.world_ = this;
+    object.name_ = std::move(name);
+    object.born_ = born;
+    object.owned_index_ = owned_.size();
+    owned_.push_back(std::move(owned));
+    entities_.add(object);
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    } else {
+        object.scene_id_ = active_scene_id_;
+        roots_.push_back(&object);
+    }
+    return object;
+}
+
+GameObject& World::create_object(std::string name, GameObject* parent) {
+    GameObject& object = new_object(std::move(name), parent, parent ? parent->born_ : true);
+    update_activation(object);
+    return object;
+}
+
+GameObject& World::create_unborn(std::string name, GameObject* parent) {
+    return new_object(std::move(name), parent, false);
+}
+
+void World::collect_subtree(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (size_t i = 0; i < root.children_.size(); ++i) collect_subtree(*root.children_[i], out);
+}
+
+void World::bring_to_life(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collect_subtree(root, tree);
+    for (GameObject* o : tree) o->born_ = true;
+    update_activation(root);
+}
+
+void World::make_template(GameObject& root) {
+    assert(!root.parent_ && !root.born_ && "only an unborn root can become a template");
+    std::vector<GameObject*> tree;
+    collect_subtree(root, tree);
+    for (GameObject* o : tree) o->template_ = true;
+    roots_.erase(std::find(roots_.begin(), roots_.end(), &root));
+    templates_.push_back(&root);
+}
+
+Component& World::attach(GameObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    entities_.add(c);
+    object.components_.push_back(std::move(component));
+    refresh(c);
+    return c;
+}
+
+namespace {
+using HandleMap = std::unordered_map<uint32_t, Handle>;  // old slot index -> copy
+
+void remap_handles(Value& value, const HandleMap& map, const EntityTable& table) {
+    if (value.is<Handle>()) {
+        auto it = map.find(value.as<Handle>().index);
+        if (it != map.end() && table.resolve(value.as<Handle>())) value = Value(it->second);
+    } else if (value.is<ValueList>()) {
+        for (Value& item : std::get<ValueList>(value.data)) remap_handles(item, map, table);
+    } else if (value.is<ValueRecord>()) {
+        for (auto& [key, item] : std::get<ValueRecord>(value.data)) remap_handles(item, map, table);
+    }
+}
+}  // namespace
+
+GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+    // Copy the tree unborn, then the fields (so references inside it can point at the
+    // copies), then start the copy's lifecycle.
+    HandleMap map;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    auto copy_tree = [&](auto& self, const GameObject& from, GameObject* to_parent) -> GameObject& {
+        GameObject& to = new_object(from.name_, to_parent, false);
+        to.tag_ = from.tag_;
+        to.layer_ = from.layer_;
+        to.active_self_ = from.active_self_;
+        to.local_position_ = from.local_position_;
+        to.local_rotation_ = from.local_rotation_;
+        to.local_scale_ = from.local_scale_;
+        map[from.handle().index] = to.handle();
+        for (const auto& c : from.components_) {
+            Component& copy = attach(to, c->type().create());
+            copy.enabled_ = c->enabled_;
+            map[c->handle().index] = copy.handle();
+            copies.emplace_back(c.get(), &copy);
+        }
+        for (const GameObject* child : from.children_) self(self, *child, &to);
+        return to;
+    };
+    GameObject& copy = copy_tree(copy_tree, original, nullptr);
+    ConvertContext cx{&entities_};
+    for (auto [from, to] : copies) {
+        for (const FieldInfo* field : from->type().all_fields()) {
+            Value value = field->get(from);
+            remap_handles(value, map, entities_);
+            [[maybe_unused]] std::string error = field->set(to, value, cx);
+            assert(error.empty() && "copying a field into the same type cannot fail");
+        }
+    }
+    if (parent) copy.set_parent(parent, false);
+    copy.set_position(position);
+    copy.set_rotation(rotation);
+    bring_to_life(copy);
+    return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original) {
+    return instantiate(original, original.position(), original.rotation());
+}
+
+// ---- Lifecycle ---------------------------------------------------------------------------
+
+void World::refresh(Component& c) {
+    GameObject& o = *c.object_;
+    if (!o.born_ || o.template_) return;
+    if (o.active_in_hierarchy_ && !c.awoken_ && !c.destroying_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    bool want = c.enabled_ && c.awoken_ && o.active_in_hierarchy_ && !c.destroying_;
+    if (want && !c.on_) {
+        c.on_ = true;
+        register_hooks(c);
+        if (!c.started_ && !c.start_pending_) {
+            c.start_pending_ = true;
+            pending_starts_.push_back(c.handle());
+        }
+        c.on_enable();
+    } else if (!want && c.on_) {
+        c.on_ = false;
+        unregister_hooks(c);
+        c.on_disable();
+    }
+}
+
+void World::update_activation(GameObject& object) {
+    bool parent_active = object.parent_ ? object.parent_->active_in_hierarchy_ : true;
+    bool now_active = object.born_ && !object.template_ && !object.destroyed_ &&
+                      object.active_self_ && parent_active;
+    if (now_active == object.active_in_hierarchy_) return;
+
+    // Settle the whole subtree's flags first, then run hooks: parents first on the way
+    // in, children first on the way out. Hooks may change activation again; refresh
+    // reads the current flags, so a later step sees what an earlier hook did.
+    std::vector<GameObject*> changed;
+    auto settle = [&](auto& self, GameObject& o, bool parent_on) -> void {
+        bool on = o.born_ && !o.template_ && !o.destroyed_ && o.active_self_ && parent_on;
+        if (on == o.active_in_hierarchy_) return;
+        o.active_in_hierarchy_ = on;
+        changed.push_back(&o);
+        for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i], on);
+    };
+    settle(settle, object, parent_active);
+
+    std::vector<Handle> order;
+    order.reserve(changed.size());
+    for (GameObject* o : changed) order.push_back(o->handle());
+    if (!now_active) std::reverse(order.begin(), order.end());
+    for (Handle h : order) {
+        auto* o = static_cast<GameObject*>(entities_.resolve(h));
+        if (!o) continue;
+        if (!o->active_in_hierarchy_)
+            for (auto& c : o->components_) c->stop_routines();
+        for (size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
+    }
+}
+
+void World::register_hooks(Component& c) {
+    const TypeInfo& type = c.type();
+    for (int slot = 0; slot < Component::kListCount; ++slot) {
+        if (!type.has_hook(Hook(hook_for_slot(slot)))) continue;
+        HookList& list = lists_[slot];
+        c.list_index_[size_t(slot)] = int32_t(list.items.size());
+        list.items.push_back(&c);
+    }
+}
+
+void World::unregister_hooks(Component& c) {
+    for (int slot = 0; slot < Component::kListCount; ++slot) {
+        int32_t index = c.list_index_[size_t(slot)];
+        if (index < 0) continue;
+        HookList& list = lists_[slot];
+        list.items[size_t(index)] = nullptr;
+        c.list_index_[size_t(slot)] = -1;
+        list.dirty = true;
+        if (list.iterating == 0) compact(list, slot);
+    }
+}
+
+void World::compact(HookList& list, int slot) {
+    size_t out = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        c->list_index_[size_t(slot)] = int32_t(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.dirty = false;
+}
+
+template <class F>
+void World::for_each_started(int slot, F&& fn) {
+    HookList& list = lists_[slot];
+    ++list.iterating;
+    // Components enabled during the pass wait for the next frame; removed ones are nulled.
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (c && c->started_) fn(*c);
+    }
+    if (--list.iterating == 0 && list.dirty) compact(list, slot);
+}
+
+void World::run_starts() {
+    starting_.swap(pending_starts_);
+    for (Handle h : starting_) {
+        auto* c = static_cast<Component*>(entities_.resolve(h));
+        if (!c) continue;
+        c->start_pending_ = false;
+        if (c->on_ && !c->started_) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    starting_.clear();
+}
+
+void World::run_fixed_update() {
+    for_each_started(kFixedUpdate, [](Component& c) { c.fixed_update(); });
+}
+void World::run_update() {
+    for_each_started(kUpdate, [](Component& c) { c.update(); });
+}
+void World::run_late_update() {
+    for_each_started(kLateUpdate, [](Component& c) { c.late_update(); });
+}
+void World::broadcast_application_pause(bool paused) {
+    for_each_started(kAppPause, [paused](Component& c) { c.on_application_pause(paused); });
+}
+void World::broadcast_application_focus(bool focused) {
+    for_each_started(kAppFocus, [focused](Component& c) { c.on_application_focus(focused); });
+}
+
+void World::dispatch_collision(GameObject& object, const Contact& contact) {
+    Handle h = object.handle();
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!entities_.resolve(h)) return;
+        Component& c = *object.components_[i];
+        if (c.on_) c.on_collision_enter(contact);
+    }
+}
+
+void World::dispatch_trigger(GameObject& object, const Contact& contact) {
+    Handle h = object.handle();
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!entities_.resolve(h)) return;
+        Component& c = *object.components_[i];
+        if (c.on_) c.on_trigger_enter(contact);
+    }
+}
+
+// ---- Destroying --------------------------------------------------------------------------
+
+void World::destroy(GameObject& object) {
+    if (object.destroy_queued_ || object.destroyed_) return;
+    object.destroy_queued_ = true;
+    destroy_queue_.push_back(object.handle());
+}
+
+void World::destroy(Component& component) {
+    if (component.destroying_) return;
+    destroy_components_queue_.push_back(component.handle());
+}
+
+void World::run_end_of_frame_destruction() {
+    // Destroy hooks may queue more; those go in the same pass.
+    while (!destroy_queue_.empty() || !destroy_components_queue_.empty()) {
+        std::vector<Handle> components;
+        components.swap(destroy_components_queue_);
+        for (Handle h : components)
+            if (auto* c = static_cast<Component*>(entities_.resolve(h))) destroy_component_now(*c);
+        std::vector<Handle> objects;
+        objects.swap(destroy_queue_);
+        for (Handle h : objects)
+            if (auto* o = static_cast<GameObject*>(entities_.resolve(h))) destroy_now(*o);
+    }
+}
+
+void World::destroy_immediate(GameObject& object) { destroy_now(object); }
+
+void World::destroy_component_now(Component& c) {
+    c.destroying_ = true;
+    refresh(c);
+    if (c.awoken_) c.on_destroy();
+    GameObject& o = *c.object_;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
+    assert(it != o.components_.end());
+    entities_.remove(c);
+    o.components_.erase(it);
+}
+
+void World::destroy_now(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> tree;
+    collect_subtree(object, tree);
+    std::vector<Handle> handles;
+    for (GameObject* o : tree) handles.push_back(o->handle());
+    // Disable children first, then run the destroy hooks, then free.
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+        auto* o = static_cast<GameObject*>(entities_.resolve(*it));
+        if (!o) continue;
+        o->destroyed_ = true;
+        o->active_in_hierarchy_ = false;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroying_ = true;
+            c.stop_routines();
+            refresh(c);
+        }
+    }
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+        auto* o = static_cast<GameObject*>(entities_.resolve(*it));
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->awoken_) o->components_[i]->on_destroy();
+    }
+    auto* root = static_cast<GameObject*>(entities_.resolve(handles.front()));
+    if (!root) return;
+    remove_from_parent_or_roots(*root);
+    // Children may have been moved out of the tree by a hook; free what is still below.
+    tree.clear();
+    collect_subtree(*root, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+}
+
+void World::remove_from_parent_or_roots(GameObject& object) {
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+        object.parent_ = nullptr;
+    } else if (object.template_) {
+        auto it = std::find(templates_.begin(), templates_.end(), &object);
+        if (it != templates_.end()) templates_.erase(it);
+    } else {
+        auto it = std::find(roots_.begin(), roots_.end(), &object);
+        if (it != roots_.end()) roots_.erase(it);
+    }
+}
+
+void World::free_object(GameObject& object) {
+    for (auto& c : object.components_) {
+        if (c->on_) unregister_hooks(*c);
+        entities_.remove(*c);
+    }
+    object.components_.clear();
+    entities_.remove(object);
+    size_t index = object.owned_index_;
+    std::unique_ptr<GameObject> doomed = std::move(owned_[index]);
+    if (index + 1 != owned_.size()) {
+        owned_[index] = std::move(owned_.back());
+        owned_[index]->owned_index_ = index;
+    }
+    owned_.pop_back();
+}
+
+// ---- Scenes ------------------------------------------------------------------------------
+
+void World::keep_across_scene_loads(GameObject& object) { object.root().scene_id_ = 0; }
+
+uint32_t World::begin_scene() {
+    active_scene_id_ = next_scene_id_++;
+    return active_scene_id_;
+}
+
+void World::unload_scene(uint32_t scene_id) {
+    std::vector<Handle> doomed;
+    for (GameObject* root : roots_)
+        if (root->scene_id_ == scene_id) doomed.push_back(root->handle());
+    for (GameObject* root : templates_)
+        if (root->scene_id_ == scene_id) doomed.push_back(root->handle());
+    for (Handle h : doomed)
+        if (auto* o = static_cast<GameObject*>(entities_.resolve(h))) destroy_now(*o);
+}
+
+void World::unload_everything() {
+    while (!roots_.empty()) destroy_now(*roots_.back());
+    while (!templates_.empty()) destroy_now(*templates_.back());
+}
+
+// ---- Finding -----------------------------------------------------------------------------
+
+GameObject* World::find_path(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->name_ != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> World::find_components(const TypeInfo& type, bool include_inactive) const {
+    std::vector<Component*> out;
+    for (GameObject* root : roots_) {
+        std::vector<Component*> found;
+        root->collect_components(type, include_inactive, found);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+int World::layer_index(std::string_view name) const {
+    auto it = std::find(layers_.begin(), layers_.end(), name);
+    return it == layers_.end() ? -1 : int(it - layers_.begin());
+}
+
+int World::add_layer(std::string_view name) {
+    int index = layer_index(name);
+    if (index >= 0) return index;
+    if (layers_.size() >= 32) return -1;
+    layers_.emplace_back(name);
+    return int(layers_.size() - 1);
+}
+
+}  // namespace vexo

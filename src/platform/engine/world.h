@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+
+namespace vexo {
+
+class Engine;
+
+// Owns every scene object and runs their components' lifecycle: creation, enabling,
+// first frame, per-frame hooks, disabling and destruction.
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Creating objects ----
+    // A live object: its components' hooks run as they are added.
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    // An object whose hooks wait for bring_to_life: loaders fill every field first.
+    GameObject& create_unborn(std::string name, GameObject* parent = nullptr);
+    // Starts the lifecycle of an unborn tree: creation and enable steps, parents first.
+    void bring_to_life(GameObject& root);
+    // Turns an unborn root into a template: kept out of the scene, only ever copied.
+    void make_template(GameObject& root);
+    // A live copy of `original` and its children at a pose, with references inside the
+    // copied tree pointing at the copies.
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original);
+
+    // ---- Destroying ----
+    // At the end of the frame (disable, then destroy hooks; children first).
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // At once; for unloading and for discarding trees that never came to life.
+    void destroy_immediate(GameObject& object);
+    void run_end_of_frame_destruction();
+
+    // ---- Scenes ----
+    void keep_across_scene_loads(GameObject& object);
+    uint32_t active_scene_id() const { return active_scene_id_; }
+    uint32_t begin_scene();  // new objects go into a fresh scene from now on
+    void set_active_scene_id(uint32_t id) { active_scene_id_ = id; }
+    void unload_scene(uint32_t scene_id);
+    void unload_everything();
+
+    // ---- Finding ----
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& templates() const { return templates_; }
+    GameObject* find_path(std::string_view path) const;  // "/Root/Child"
+    std::vector<Component*> find_components(const TypeInfo& type, bool include_inactive) const;
+    template <class T>
+    T* find_object_of_type(bool include_inactive = false) const {
+        auto found = find_components(T::static_type(), include_inactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+
+    // ---- Physics layers by name ----
+    int layer_index(std::string_view name) const;  // -1 when unknown
+    int add_layer(std::string_view name);          // existing index, or a new one (<32)
+    const std::vector<std::string>& layer_names() const { return layers_; }
+
+    // ---- Frame phases (called by the engine's frame loop) ----
+    void run_starts();
+    void run_fixed_update();
+    void run_update();
+    void run_late_update();
+    void broadcast_application_pause(bool paused);
+    void broadcast_application_focus(bool focused);
+    void dispatch_collision(GameObject& object, const Contact& contact);
+    void dispatch_trigger(GameObject& object, const Contact& contact);
+
+    // ---- Called by GameObject and Component ----
+    void refresh(Component& component);
+    void update_activation(GameObject& object);
+    Component& attach(GameObject& object, std::unique_ptr<Component> component);
+
+    size_t object_count() const { return owned_.size(); }
+
+private:
+    friend class GameObject;
+    enum ListSlot { kUpdate, kFixedUpdate, kLateUpdate, kAppPause, kAppFocus };
+    struct HookList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool dirty = false;
+    };
+    GameObject& new_object(std::string name, GameObject* parent, bool born);
+    void register_hooks(Component& c);
+    void unregister_hooks(Component& c);
+    void compact(HookList& list, int slot);
+    template <class F>
+    void for_each_started(int slot, F&& fn);
+    void collect_subtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void destroy_now(GameObject& object);
+    void destroy_component_now(Component& component);
+    void remove_from_parent_or_roots(GameObject& object);
+    void free_object(GameObject& object);
+
+    Engine& engine_;
+    EntityTable& entities_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> templates_;
+    HookList lists_[Component::kListCount];
+    std::vector<Handle> pending_starts_;
+    std::vector<Handle> starting_;
+    std::vector<Handle> destroy_queue_;
+    std::vector<Handle> destroy_components_queue_;
+    std::vector<std::string> layers_{"Default", "Player"};
+    uint32_t active_scene_id_ = 1;
+    uint32_t next_scene_id_ = 2;
+    std::vector<GameObject*> scratch_;
+};
+
+}  // namespace vexo
