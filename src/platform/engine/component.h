@@ -116,6 +116,13 @@ public:
         info_.fields_.push_back(make_field<T, Component>(std::move(field_name), member));
         return *this;
     }
+    // A field that every instance in scene data must set.
+    template <class F, class C>
+    TypeBuilder& required_field(std::string field_name, F C::*member) {
+        field(std::move(field_name), member);
+        info_.fields_.back().required = true;
+        return *this;
+    }
     template <class R, class C>
     TypeBuilder& method(std::string method_name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);

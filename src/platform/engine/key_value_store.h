@@ -54,9 +54,9 @@ class KeyValueStore {
     KeyValueStore(std::string path, std::function<void(const std::string&)> report);
 
     void set_value(std::string_view key, Value value);
-    // Runs `write` against the database and keeps the failure reporting quiet until a
-    // write succeeds again. After a failure the next write rewrites the whole table, so
-    // the disk catches up with memory once writes work again.
+    // Writes the change just made to `key` (or to every key) to the database. Failures are
+    // reported once until a write succeeds again; after one, the next write rewrites the
+    // whole table so the disk catches up with memory.
     void persist(Write kind, std::string_view key);
     void tell(const std::string& line) const;
 

@@ -48,6 +48,7 @@ struct ConvertContext {
 struct FieldInfo {
     std::string name;
     const Shape* shape = nullptr;
+    bool required = false;  // scene data must give it
     std::function<Value(const void* owner)> get;
     std::function<std::string(void* owner, const Value&, const ConvertContext&)> set;
 };

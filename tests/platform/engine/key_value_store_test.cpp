@@ -336,7 +336,7 @@ void write_real_save(const std::string& path) {
 struct DamageCase {
     const char* name;
     void (*damage)(const std::string& path);
-    const char* reason;  // part of the report that says what was wrong
+    const char* reason;  // what the report must say was wrong
 };
 
 const DamageCase kDamageCases[] = {

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "recorder.h"
+
+namespace vexo::testing {
+namespace {
+
+void expect_near(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class Hierarchy : public ::testing::Test {
+protected:
+    void SetUp() override { Recorder::journal().clear(); }
+    Engine engine;
+    World& world = engine.world();
+};
+
+TEST_F(Hierarchy, ChildTravelsWithItsParentAndKeepsItsWorldPoseWhenAttached) {
+    GameObject& vehicle = world.create_object("Vehicle");
+    vehicle.set_position({10, 0, 0});
+    vehicle.set_rotation(Quat::euler(0, 90, 0));
+    GameObject& rider = world.create_object("Rider");
+    rider.set_position({10, 1, 0});
+    rider.set_parent(&vehicle);
+    expect_near(rider.position(), {10, 1, 0});
+    vehicle.set_position({20, 0, 5});
+    expect_near(rider.position(), {20, 1, 5});
+    vehicle.set_rotation(Quat::euler(0, 180, 0));
+    rider.set_parent(nullptr);
+    expect_near(rider.position(), {20, 1, 5});
+    expect_near(rider.forward(), {1, 0, 0});  // turned by 90 degrees with the vehicle
+    EXPECT_EQ(world.find_path("/Rider"), &rider);
+}
+
+TEST_F(Hierarchy, PathsAndChildLookups) {
+    GameObject& root = world.create_object("Root");
+    GameObject& a = world.create_object("A", &root);
+    GameObject& b = world.create_object("B", &a);
+    world.create_object("C", &root);
+    EXPECT_EQ(world.find_path("/Root/A/B"), &b);
+    EXPECT_EQ(world.find_path("/Root/X"), nullptr);
+    EXPECT_EQ(world.find_path("Root"), nullptr) << "paths start at the scene root";
+    EXPECT_EQ(root.child(1)->name(), "C");
+    EXPECT_EQ(root.child(2), nullptr);
+    EXPECT_EQ(b.path(), "/Root/A/B");
+}
+
+TEST_F(Hierarchy, ComponentsFoundOnTheObjectOrItsActiveChildren) {
+    GameObject& root = world.create_object("Root");
+    GameObject& hidden = world.create_object("Hidden", &root);
+    hidden.add_component<Marker>().label = "hidden";
+    GameObject& shown = world.create_object("Shown", &root);
+    shown.add_component<Marker>().label = "shown";
+    hidden.set_active(false);
+    EXPECT_EQ(root.get_component<Marker>(), nullptr);
+    EXPECT_EQ(root.get_component_in_children<Marker>()->label, "shown");
+    EXPECT_EQ(root.get_component_in_children<Marker>(true)->label, "hidden");
+    EXPECT_EQ(root.get_components_in_children<Marker>(true).size(), 2u);
+    EXPECT_EQ(world.find_object_of_type<Marker>()->label, "shown");
+    EXPECT_NE(shown.get_component(Component::static_type()), nullptr) << "Component matches any";
+}
+
+TEST_F(Hierarchy, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+    GameObject& original = world.create_unborn("Bullet");
+    auto& r = original.add_component<Recorder>();
+    GameObject& trail = world.create_unborn("Trail", &original);
+    GameObject& outside = world.create_object("Outside");
+    r.count = 7;
+    r.target = Ref<GameObject>(trail);
+    world.make_template(original);
+    EXPECT_EQ(world.find_path("/Bullet"), nullptr) << "templates are not in the scene";
+    EXPECT_TRUE(Recorder::journal().empty()) << "templates never come to life";
+
+    GameObject& copy = world.instantiate(original, {1, 2, 3}, Quat::euler(0, 90, 0));
+    auto* copied = copy.get_component<Recorder>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->count, 7);
+    EXPECT_EQ(copied->target.get(), copy.child(0)) << "a reference inside the copy points at the copy";
+    expect_near(copy.position(), {1, 2, 3});
+    EXPECT_TRUE(copy.active_in_hierarchy());
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"Bullet.awake", "Bullet.enable"}));
+
+    r.target = Ref<GameObject>(outside);
+    GameObject& second = world.instantiate(original);
+    EXPECT_EQ(second.get_component<Recorder>()->target.get(), &outside)
+        << "references outside the copied tree stay as they are";
+}
+
+TEST_F(Hierarchy, SceneLoadsDestroyAllButSurvivingObjects) {
+    struct Source : SceneSource {
+        std::string build(Engine& engine, const std::string& name) override {
+            if (name == "Broken") {
+                engine.world().create_unborn("HalfBuilt");
+                return "Broken.json: objects[0]: something is wrong";
+            }
+            GameObject& o = engine.world().create_unborn(name + "Root");
+            o.add_component<Recorder>();
+            return {};
+        }
+    } source;
+    SceneManager& scenes = engine.scenes();
+    scenes.set_source(&source);
+    scenes.set_build_list({"First", "Second", "Broken"});
+    ASSERT_EQ(scenes.load_now("First"), "");
+    GameObject& keeper = world.create_object("Keeper");
+    world.keep_across_scene_loads(keeper);
+
+    scenes.load("Second");
+    EXPECT_EQ(scenes.active_scene_name(), "First") << "loads take effect at the end of the frame";
+    engine.step_frame();
+    EXPECT_EQ(scenes.active_scene_name(), "Second");
+    EXPECT_EQ(scenes.active_build_index(), 1);
+    EXPECT_EQ(world.find_path("/FirstRoot"), nullptr);
+    EXPECT_NE(world.find_path("/SecondRoot"), nullptr);
+    EXPECT_NE(world.find_path("/Keeper"), nullptr);
+    auto& j = Recorder::journal();
+    auto at = [&](const char* e) { return std::find(j.begin(), j.end(), e) - j.begin(); };
+    EXPECT_LT(at("FirstRoot.destroy"), at("SecondRoot.awake")) << "old scene leaves first";
+
+    engine.diagnostics().quiet = true;
+    scenes.load(2);
+    engine.step_frame();
+    EXPECT_EQ(scenes.active_scene_name(), "Second") << "a broken scene keeps the old one";
+    EXPECT_EQ(world.find_path("/HalfBuilt"), nullptr);
+    EXPECT_NE(world.find_path("/SecondRoot"), nullptr);
+    scenes.load("Nowhere");
+    EXPECT_FALSE(scenes.load_pending());
+    EXPECT_EQ(engine.diagnostics().messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vexo::testing

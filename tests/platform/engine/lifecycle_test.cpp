@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "recorder.h"
+
+namespace vexo::testing {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Recorder::journal().clear(); }
+    std::vector<std::string>& journal() { return Recorder::journal(); }
+    // A parent with two children, each with a Recorder, created unborn and then started.
+    GameObject& make_family() {
+        World& world = engine.world();
+        GameObject& parent = world.create_unborn("P");
+        parent.add_component<Recorder>();
+        for (const char* name : {"C1", "C2"}) {
+            GameObject& child = world.create_unborn(name, &parent);
+            child.add_component<Recorder>();
+        }
+        world.bring_to_life(parent);
+        return parent;
+    }
+    Engine engine;
+};
+
+TEST_F(Lifecycle, ParentsFirstOnTheWayInChildrenFirstOnTheWayOut) {
+    GameObject& parent = make_family();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.awake", "P.enable", "C1.awake", "C1.enable",
+                                                   "C2.awake", "C2.enable"}));
+    journal().clear();
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.start", "C1.start", "C2.start"}));
+    journal().clear();
+    parent.set_active(false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C2.disable", "C1.disable", "P.disable"}));
+    journal().clear();
+    parent.set_active(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.enable", "C1.enable", "C2.enable"}))
+        << "awake and start run only once";
+    journal().clear();
+    engine.world().destroy(parent);
+    EXPECT_TRUE(journal().empty()) << "destruction waits for the end of the frame";
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C2.disable", "C1.disable", "P.disable",
+                                                   "C2.destroy", "C1.destroy", "P.destroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWaitForTheirFirstActivation) {
+    World& world = engine.world();
+    GameObject& object = world.create_unborn("A");
+    object.set_active(false);
+    auto& recorder = object.add_component<Recorder>();
+    world.bring_to_life(object);
+    engine.step_frame();
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(recorder.frames, 0);
+    object.set_active(true);
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A.awake", "A.enable", "A.start"}));
+    EXPECT_EQ(recorder.frames, 1);
+}
+
+TEST_F(Lifecycle, DisabledComponentIsAwokenButNotEnabledOrStarted) {
+    World& world = engine.world();
+    GameObject& object = world.create_unborn("A");
+    auto& recorder = object.add_component<Recorder>();
+    recorder.set_enabled(false);
+    world.bring_to_life(object);
+    engine.run_frames(3);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A.awake"}));
+    EXPECT_EQ(recorder.frames, 0);
+    recorder.set_enabled(true);
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A.awake", "A.enable", "A.start"}));
+}
+
+TEST_F(Lifecycle, DeactivatingAParentStopsTheChildrensHooks) {
+    GameObject& parent = make_family();
+    auto* child = parent.child(0)->get_component<Recorder>();
+    engine.run_frames(2);
+    EXPECT_EQ(child->frames, 2);
+    parent.set_active(false);
+    engine.run_frames(5);
+    EXPECT_EQ(child->frames, 2);
+    EXPECT_TRUE(parent.child(0)->active_self());
+    EXPECT_FALSE(parent.child(0)->active_in_hierarchy());
+}
+
+TEST_F(Lifecycle, ComponentEnabledDuringAFrameStartsBeforeItsFirstUpdate) {
+    World& world = engine.world();
+    GameObject& object = world.create_object("A");
+    object.set_active(false);
+    auto& recorder = object.add_component<Recorder>();
+    recorder.log_updates = true;
+    engine.step_frame();
+    object.set_active(true);  // between frames, as a hook of another object would
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A.awake", "A.enable", "A.start", "A.update"}));
+}
+
+TEST_F(Lifecycle, StaleHandlesStopResolvingAfterDestroy) {
+    GameObject& object = engine.world().create_object("A");
+    auto& recorder = object.add_component<Recorder>();
+    Ref<GameObject> object_ref(object);
+    Ref<Recorder> recorder_ref(recorder);
+    ASSERT_TRUE(object_ref);
+    engine.world().destroy(object);
+    engine.step_frame();
+    EXPECT_FALSE(object_ref);
+    EXPECT_FALSE(recorder_ref);
+    // The freed slot is reused, but the old handle must not see the newcomer.
+    GameObject& newcomer = engine.world().create_object("B");
+    EXPECT_EQ(object_ref.get(), nullptr);
+    EXPECT_NE(Ref<GameObject>(newcomer).get(), nullptr);
+}
+
+TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
+    struct Killer : Reflected<Killer> {
+        static void describe(TypeBuilder<Killer>& t) { t.name("Killer"); }
+        void update() override {
+            if (victim) engine().world().destroy(*victim);
+        }
+        GameObject* victim = nullptr;
+    };
+    GameObject& a = engine.world().create_object("A");
+    GameObject& b = engine.world().create_object("B");
+    auto& recorder = b.add_component<Recorder>();
+    a.add_component<Killer>().victim = &b;
+    engine.step_frame();
+    EXPECT_EQ(recorder.frames, 1) << "destroyed objects still finish the frame";
+    engine.step_frame();
+    EXPECT_EQ(engine.world().find_path("/B"), nullptr);
+}
+
+TEST_F(Lifecycle, ApplicationPauseReachesOnlyTypesThatListenAndAreEnabled) {
+    struct Listener : Reflected<Listener> {
+        static void describe(TypeBuilder<Listener>& t) { t.name("Listener"); }
+        void on_application_pause(bool paused) override { calls.push_back(paused); }
+        std::vector<bool> calls;
+    };
+    GameObject& a = engine.world().create_object("A");
+    auto& on = a.add_component<Listener>();
+    GameObject& b = engine.world().create_object("B");
+    auto& off = b.add_component<Listener>();
+    engine.step_frame();
+    off.set_enabled(false);
+    engine.set_application_paused(true);
+    engine.set_application_paused(false);
+    EXPECT_EQ(on.calls, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(off.calls.empty());
+}
+
+}  // namespace
+}  // namespace vexo::testing
