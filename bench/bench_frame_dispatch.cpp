@@ -3,8 +3,10 @@
 //
 // All benchmarks here share one world of kBehaviours started behaviours, so the engine
 // and the bare loop walk the same memory. Each reports `per_call`: time per behaviour
-// hook call. At the end a summary prints each engine figure as a multiple of the bare
-// loop, with the target ratio.
+// hook call. Unless told otherwise on the command line, every benchmark is repeated in
+// random interleaving, so that a slow spell of the machine hits all of them alike, and
+// only the aggregates are shown. At the end a summary prints each engine median as a
+// multiple of the bare loop's median, with the target ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,7 @@ constexpr double kTargetRatio = 1.5;
 
 // A behaviour with the cheapest possible frame hook.
 class Counter : public vexo::Reflected<Counter> {
-public:
+  public:
     static void describe(vexo::TypeBuilder<Counter>& t) { t.name("BenchFrameCounter"); }
     void update() override { ++frames; }
     int frames = 0;
@@ -45,7 +47,8 @@ struct Scene {
 
     long long total_frames() const {
         long long sum = 0;
-        for (const Counter* c : counters) sum += c->frames;
+        for (const Counter* c : counters)
+            sum += c->frames;
         return sum;
     }
 };
@@ -64,12 +67,14 @@ void report_per_call(benchmark::State& state) {
 // Every behaviour must have been called exactly once per iteration, or the figure lies.
 void check_calls(benchmark::State& state, long long before) {
     const long long expected = before + static_cast<long long>(state.iterations()) * kBehaviours;
-    if (scene().total_frames() != expected) state.SkipWithError("hook call count is off");
+    if (scene().total_frames() != expected)
+        state.SkipWithError("hook call count is off");
 }
 
 // Kept out of line so that the loop is compiled the same way wherever it is used.
 [[gnu::noinline]] void bare_virtual_loop(const std::vector<vexo::Component*>& items) {
-    for (vexo::Component* c : items) c->update();
+    for (vexo::Component* c : items)
+        c->update();
 }
 
 void BM_Dispatch_BareVirtualLoop(benchmark::State& state) {
@@ -107,63 +112,78 @@ void BM_Dispatch_EngineStepFrame(benchmark::State& state) {
     report_per_call(state);
 }
 
-// The bare loop runs first and last, so a drift in machine speed during the run shows.
 BENCHMARK(BM_Dispatch_BareVirtualLoop);
 BENCHMARK(BM_Dispatch_EngineRunUpdate);
 BENCHMARK(BM_Dispatch_EngineStepFrame);
-BENCHMARK(BM_Dispatch_BareVirtualLoop)->Name("BM_Dispatch_BareVirtualLoop_again");
 
 // Prints the usual table, then each engine figure as a multiple of the bare loop.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred)
+                continue;
             auto it = run.counters.find("per_call");
-            if (it == run.counters.end()) continue;
+            if (it == run.counters.end())
+                continue;
             const bool median = run.run_type == Run::RT_Aggregate;
-            if (median && run.aggregate_name != "median") continue;
+            if (median && run.aggregate_name != "median")
+                continue;
             Figure& f = figures_[run.run_name.function_name];
-            if (median || !f.median) f = {it->second.value * 1e9, median};
+            if (median || !f.median)
+                f = {it->second.value * 1e9, median};
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double base = baseline("BM_Dispatch_BareVirtualLoop");
-        double again = baseline("BM_Dispatch_BareVirtualLoop_again");
-        if (base <= 0) return;
-        if (again > 0 && again < base) base = again;  // the faster of the two bare runs
-        std::printf("\nbare virtual loop: %.3f ns per call (faster of two runs)\n", base);
+        auto bare = figures_.find("BM_Dispatch_BareVirtualLoop");
+        if (bare == figures_.end())
+            return;
+        const double base = bare->second.ns;
+        std::printf("\n%-30s %8.3f ns per call (%s)\n", "bare virtual loop", base,
+                    bare->second.median ? "median" : "single run");
         for (const char* name : {"BM_Dispatch_EngineRunUpdate", "BM_Dispatch_EngineStepFrame"}) {
             auto it = figures_.find(name);
-            if (it == figures_.end()) continue;
+            if (it == figures_.end())
+                continue;
             const double ratio = it->second.ns / base;
-            std::printf("%-30s %8.3f ns per call = %5.2fx bare loop (target <= %.1fx: %s)\n",
-                        name, it->second.ns, ratio, kTargetRatio,
+            std::printf("%-30s %8.3f ns per call = %5.2fx bare loop (target <= %.1fx: %s)\n", name,
+                        it->second.ns, ratio, kTargetRatio,
                         ratio <= kTargetRatio ? "met" : "MISSED");
         }
         std::fflush(stdout);
     }
 
-private:
+  private:
     struct Figure {
         double ns = 0;
         bool median = false;
     };
-    double baseline(const std::string& name) const {
-        auto it = figures_.find(name);
-        return it == figures_.end() ? 0 : it->second.ns;
-    }
     std::map<std::string, Figure> figures_;
 };
+
+// Defaults that come before the user's arguments, so that any of them can be overridden.
+std::vector<char*> with_default_flags(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=10";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args{argv[0], repetitions, interleave, aggregates};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return args;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args = with_default_flags(argc, argv);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/clock.h"
@@ -86,6 +88,21 @@ public:
 
     double frame_time() const { return frame_time_; }
 
+    // A platform service shared by the whole run (analytics, traffic, ...), created on
+    // first use. Services live until the engine goes and are destroyed before the world.
+    template <class T>
+    T& service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end())
+            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* find_service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // The app going to the background and back, as a phone reports it.
     void set_application_paused(bool paused);
     void set_application_focus(bool focused);
@@ -106,6 +123,7 @@ private:
     World world_;
     SceneManager scenes_;
     std::vector<EngineSystem*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace vexo

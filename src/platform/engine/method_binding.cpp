@@ -23,7 +23,7 @@ bool MethodBinding::invoke() const {
     Component* c = target.get();
     if (!c) return false;
     const MethodInfo* m = c->type().find_method(method);
-    if (!m) return false;
+    if (!m || !check_argument(*m, argument).empty()) return false;
     m->call(*c, argument);
     return true;
 }

@@ -82,6 +82,7 @@ std::string check_argument(const MethodInfo& method, const Value& value) {
 namespace detail {
 
 std::string mismatch(const char* expected, const Value& found) {
+    if (found.is_none()) return fmt::format("expected {}, found nothing", expected);
     return fmt::format("expected {}, found {} {}", expected, kind_name(found), describe(found));
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ std::string describe(const Shape& shape);
 // live entities.
 struct ConvertContext {
     EntityTable* entities = nullptr;
+    // Copying a component into a new one of the same type: values are taken as they are,
+    // without the checks that guard scene data (a binding whose target died stays empty).
+    bool copying = false;
 };
 
 // A field of a reflected component or record. `set` returns an empty text on success
@@ -86,6 +90,7 @@ public:
     uint32_t hooks() const { return hooks_; }
     bool has_hook(Hook hook) const { return (hooks_ & hook) != 0; }
     std::unique_ptr<Component> create() const;
+    bool is_abstract() const { return !factory_; }
 
     const FieldInfo* find_field(std::string_view field_name) const;
     const MethodInfo* find_method(std::string_view method_name) const;
@@ -171,6 +176,8 @@ struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!v.is_number()) return detail::mismatch("a number", v);
         double d = v.as_number();
         if (!std::isfinite(d)) return "number " + describe(v) + " is not finite";
+        if (std::fabs(d) > double(std::numeric_limits<T>::max()))
+            return "number " + describe(v) + " is out of range";
         out = T(d);
         return {};
     }
@@ -269,7 +276,12 @@ struct ValueTraits<std::vector<T>> {
         std::vector<T> result(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             std::string error = ValueTraits<T>::from_value(list[i], result[i], cx);
-            if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+            if (!error.empty()) {
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                return where + error;
+            }
         }
         out = std::move(result);
         return {};
@@ -298,8 +310,10 @@ struct ValueTraits<T, std::void_t<decltype(T::record())>> {
             std::string error = f->set(&result, member, cx);
             if (!error.empty()) return key + ": " + error;
         }
-        std::string error = T::validate(result, cx);
-        if (!error.empty()) return error;
+        if (!cx.copying) {
+            std::string error = T::validate(result, cx);
+            if (!error.empty()) return error;
+        }
         out = std::move(result);
         return {};
     }

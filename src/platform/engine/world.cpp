@@ -125,7 +125,7 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat r
         return to;
     };
     GameObject& copy = copy_tree(copy_tree, original, nullptr);
-    ConvertContext cx{&entities_};
+    ConvertContext cx{&entities_, true};
     for (auto [from, to] : copies) {
         for (const FieldInfo* field : from->type().all_fields()) {
             Value value = field->get(from);

@@ -4,6 +4,7 @@
 // it, and collecting the faults found there as "FILE: PATH: reason" lines.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ std::string child(std::string_view path, size_t index);
 // Faults of one file. `order` places a fault among those found in other passes over the
 // file; faults of equal order keep the order they were added in.
 class FaultList {
-public:
+  public:
     explicit FaultList(std::string file) : file_(std::move(file)) {}
 
     void add(std::string_view path, std::string reason, long order = 0);
@@ -33,7 +34,7 @@ public:
     // "FILE: PATH: reason" lines, ordered.
     std::vector<std::string> lines() const;
 
-private:
+  private:
     struct Fault {
         long order;
         std::string line;
@@ -66,7 +67,6 @@ bool parse_json_text(std::string_view text, Json& out, FaultList& faults);
 
 // Reports every key of `object` (a JSON object at `path`) that is not in `known`.
 void check_keys(const Json& object, std::string_view path,
-                std::initializer_list<std::string_view> known, FaultList& faults,
-                long order = 0);
+                std::initializer_list<std::string_view> known, FaultList& faults, long order = 0);
 
 }  // namespace vexo::scene_json

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/method_binding.h"
 #include "recorder.h"
 
 namespace vexo::testing {
@@ -87,6 +88,31 @@ TEST_F(Hierarchy, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     GameObject& second = world.instantiate(original);
     EXPECT_EQ(second.get_component<Recorder>()->target.get(), &outside)
         << "references outside the copied tree stay as they are";
+}
+
+TEST_F(Hierarchy, InstantiateKeepsABindingWhoseTargetHasDied) {
+    struct Caller : Reflected<Caller> {
+        static void describe(TypeBuilder<Caller>& t) {
+            t.name("Caller").field("calls", &Caller::calls).field("count", &Caller::count);
+        }
+        std::vector<MethodBinding> calls;
+        int count = 0;
+    };
+    GameObject& original = world.create_object("Original");
+    auto& caller = original.add_component<Caller>();
+    caller.count = 4;
+    GameObject& gone = world.create_object("Gone");
+    MethodBinding binding;
+    binding.target = Ref<Component>(&gone.add_component<Recorder>());
+    binding.method = "Tick";
+    caller.calls.push_back(binding);
+    world.destroy_immediate(gone);
+
+    GameObject& copy = world.instantiate(original);
+    auto* copied = copy.get_component<Caller>();
+    ASSERT_EQ(copied->calls.size(), 1u) << "the copy keeps the binding, now without a target";
+    EXPECT_FALSE(copied->calls[0].invoke());
+    EXPECT_EQ(copied->count, 4);
 }
 
 TEST_F(Hierarchy, SceneLoadsDestroyAllButSurvivingObjects) {

@@ -1,0 +1,97 @@
+#include "app/host.h"
+
+#include <fmt/format.h>
+
+#include "app/game_types.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/render/register_render_types.h"
+#include "platform/scene_data/json_file.h"
+#include "platform/scene_data/json_scene_source.h"
+#include "platform/scene_data/scene_directory.h"
+#include "platform/ui/register_ui_types.h"
+
+namespace vexo {
+
+namespace {
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+// The settings file is one flat JSON object of texts and switches.
+std::string load_settings(const std::string& path, Settings& settings) {
+    scene_json::FaultList faults(path);
+    scene_json::Json doc;
+    if (!scene_json::read_json_file(path, doc, faults))
+        return join_lines(faults.lines());
+    if (!doc.is_object()) {
+        faults.add("", scene_json::mismatch("an object of settings", doc));
+    } else {
+        for (const auto& [key, value] : doc.items()) {
+            if (value.is_string())
+                settings.set(key, value.get<std::string>());
+            else if (value.is_boolean())
+                settings.set(key, value.get<bool>() ? "true" : "false");
+            else
+                faults.add(scene_json::child("", key),
+                           scene_json::mismatch("a text or true/false", value));
+        }
+    }
+    return join_lines(faults.lines());
+}
+
+}  // namespace
+
+Host::Host(HostOptions options) : options_(std::move(options)) {}
+
+Host::~Host() = default;
+
+std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& error) {
+    error.clear();
+    register_ui_types();
+    register_render_types();
+    register_game_types();
+
+    std::unique_ptr<Host> host(new Host(options));
+    EngineOptions engine_options;
+    engine_options.seed = options.seed;
+    host->engine_ = std::make_unique<Engine>(engine_options);
+    Engine& engine = *host->engine_;
+
+    if (!options.settings_path.empty()) {
+        error = load_settings(options.settings_path, engine.settings());
+        if (!error.empty())
+            return nullptr;
+    }
+
+    std::vector<std::string> build_list = read_build_list(options.scenes_dir, error);
+    if (!error.empty())
+        return nullptr;
+    engine.scenes().set_build_list(std::move(build_list));
+    host->scene_source_ = std::make_unique<JsonSceneSource>(options.scenes_dir);
+    engine.scenes().set_source(host->scene_source_.get());
+
+    DebugLog& log = engine.log();
+    if (!options.log_path.empty()) {
+        if (!log.add_file_sink(options.log_path)) {
+            error = fmt::format("{}: cannot open the log file for writing", options.log_path);
+            return nullptr;
+        }
+    } else if (options.log_to_stdout) {
+        log.add_stdout_sink();
+    }
+    if (options.keep_log_in_memory)
+        log.add_memory_sink();
+
+    // Last, so that a run refused for bad options leaves no new save file behind.
+    engine.set_store(KeyValueStore::open(options.save_path, [](const std::string& line) {
+        fmt::print(stderr, "vexo: {}\n", line);
+    }));
+    return host;
+}
+
+}  // namespace vexo

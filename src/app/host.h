@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexo {
+
+class Engine;
+class JsonSceneSource;
+
+struct HostOptions {
+    std::string scenes_dir = "scenes";
+    std::string settings_path = "config/settings.json";  // empty: no settings file
+    std::string save_path = ":memory:";
+    uint64_t seed = 1;
+    std::string log_path;  // empty: stdout (when log_to_stdout)
+    bool log_to_stdout = true;
+    bool keep_log_in_memory = false;  // for reading the log back (scenario scripts)
+};
+
+// An engine set up for a run of the game: every component type registered, the save
+// opened, the build settings, the build list and the scene files in place, and the debug
+// log going where the options say. Keeps all of it alive until the run is over.
+class Host {
+  public:
+    // Null on failure, with `error` naming the file and what is wrong with it.
+    static std::unique_ptr<Host> create(const HostOptions& options, std::string& error);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    Engine& engine() { return *engine_; }
+    JsonSceneSource& scene_source() { return *scene_source_; }
+    const HostOptions& options() const { return options_; }
+
+    // Where an analytics library hands over what it records: every event its SDK received,
+    // in order, as text. Null while the build has no analytics SDK; scenario scripts read
+    // it for `expect analytics`.
+    const std::vector<std::string>* analytics_events() const { return analytics_events_; }
+    void set_analytics_events(const std::vector<std::string>* events) {
+        analytics_events_ = events;
+    }
+
+  private:
+    explicit Host(HostOptions options);
+
+    HostOptions options_;
+    // Declared before the engine so that it outlives everything the engine tears down.
+    std::unique_ptr<JsonSceneSource> scene_source_;
+    std::unique_ptr<Engine> engine_;
+    const std::vector<std::string>* analytics_events_ = nullptr;
+};
+
+}  // namespace vexo

@@ -1,0 +1,125 @@
+#include "app/run_command.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "app/host.h"
+#include "app/scenario/runner.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/scene_data/json_scene_source.h"
+
+namespace vexo {
+
+namespace {
+
+using scenario::Outcome;
+
+// Continuation lines of a message are indented under its first.
+std::string indent(std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
+        text.replace(at, 1, "\n  ");
+    return text;
+}
+
+void report(const scenario::Script& script, const std::vector<scenario::ScriptError>& errors) {
+    for (const auto& e : errors)
+        fmt::print(stderr, "{}{}\n", scenario::location(script, e.line), indent(e.message));
+}
+
+// A scene name, or a build index when it is all digits (as the `scene` command reads it).
+scenario::SceneArg scene_arg(const std::string& text) {
+    scenario::SceneArg scene;
+    size_t index = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (!text.empty() && text.front() != '-' && ec == std::errc() &&
+        end == text.data() + text.size())
+        scene.index = index;
+    else
+        scene.name = text;
+    return scene;
+}
+
+// Advances `frames`, stopping early if the game quits.
+void run_frames(Engine& engine, uint64_t frames) {
+    for (uint64_t i = 0; i < frames && !engine.device().quit_requested(); ++i)
+        engine.step_frame();
+}
+
+}  // namespace
+
+int run_command(const RunOptions& options) {
+    scenario::Script script;
+    const bool scripted = !options.script.empty();
+    if (scripted) {
+        auto errors = scenario::load_script(options.script, script);
+        if (!errors.empty()) {
+            report(script, errors);
+            return kRunBadScript;
+        }
+    }
+    if (options.seconds >= 0 && options.frames >= 0) {
+        fmt::print(stderr, "vexo: give --seconds or --frames, not both\n");
+        return kRunBadScript;
+    }
+
+    HostOptions host_options;
+    host_options.scenes_dir = options.scenes_dir;
+    host_options.settings_path = options.settings_path;
+    host_options.save_path = options.save;
+    host_options.seed = options.seed;
+    host_options.log_path = options.log_path;
+    host_options.keep_log_in_memory = scripted;
+    std::string error;
+    std::unique_ptr<Host> host = Host::create(host_options, error);
+    if (!host) {
+        fmt::print(stderr, "vexo: {}\n", indent(error));
+        return kRunBadScript;
+    }
+    if (scripted) {
+        // Type, field and method names are known once the host has registered the types.
+        auto errors = scenario::check_script(script);
+        if (!errors.empty()) {
+            report(script, errors);
+            return kRunBadScript;
+        }
+    }
+
+    Engine& engine = host->engine();
+    scenario::Environment environment;
+    environment.engine = &engine;
+    environment.add_override = [&host](const std::string& type, const std::string& field,
+                                       const Value& value) {
+        host->scene_source().add_override(type, field, value);
+    };
+    environment.analytics_events = host->analytics_events();
+    scenario::Runner run(std::move(environment));
+
+    if (!options.scene.empty() || !scripted) {
+        error = run.load_scene(scene_arg(options.scene.empty() ? "0" : options.scene));
+        if (!error.empty()) {
+            fmt::print(stderr, "vexo: {}\n", indent(error));
+            return kRunBadScript;
+        }
+    }
+    if (scripted) {
+        scenario::Runner::Result result = run.run(script);
+        if (result.outcome.status != Outcome::Status::Ok) {
+            const bool failed = result.outcome.status == Outcome::Status::Failed;
+            fmt::print(stderr, "{}{}: {}: {}\n", scenario::location(script, result.command->line),
+                       failed ? "expectation failed" : "error", result.command->text,
+                       indent(result.outcome.message));
+            engine.store().flush();
+            return failed ? kRunExpectationFailed : kRunBadScript;
+        }
+    }
+    if (options.frames >= 0)
+        run_frames(engine, uint64_t(options.frames));
+    if (options.seconds >= 0)
+        run_frames(engine, run.frames_for_seconds(options.seconds));
+    engine.store().flush();
+    return kRunPassed;
+}
+
+}  // namespace vexo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vexo {
+
+struct RunOptions {
+    std::string scene;    // name or build index; empty: build index 0, unless a script runs
+    double seconds = -1;  // < 0: not given
+    int64_t frames = -1;  // < 0: not given
+    std::string script;
+    std::string save = ":memory:";
+    uint64_t seed = 1;
+    std::string log_path;  // empty: the debug log goes to stdout
+    std::string scenes_dir = "scenes";
+    std::string settings_path = "config/settings.json";  // empty: no settings file
+};
+
+// Exit codes of `vexo run`.
+inline constexpr int kRunPassed = 0;
+inline constexpr int kRunExpectationFailed = 1;
+inline constexpr int kRunBadScript = 2;  // also a run that cannot start (bad files, options)
+
+// `vexo run`: headless at 1/60 s a frame. Loads the scene (the scene's first frame runs),
+// then the script, then `frames` or `seconds` more. Faults go to stderr as FILE:LINE lines.
+int run_command(const RunOptions& options);
+
+}  // namespace vexo

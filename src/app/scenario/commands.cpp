@@ -1,0 +1,562 @@
+#include "app/scenario/commands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cmath>
+
+#include "app/scenario/field_access.h"
+#include "app/scenario/runner.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace vexo::scenario {
+
+namespace {
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& error) {
+    return resolve_object(run.engine(), c.arg<ObjectSpec>(i), error);
+}
+
+// The component a TARGET.MEMBER argument names. Handlers look its members up on the
+// instance's own type, which may be derived from the type the script names.
+Component* target_arg(Runner& run, const Command& c, size_t i, std::string& error) {
+    return resolve_target(run.engine(), c.arg<MemberArg>(i).target, error);
+}
+
+const FieldInfo* field_of(const Component& owner, const FieldSpec& spec, std::string& error) {
+    const FieldInfo* field = owner.type().find_field(spec.name);
+    if (!field)
+        error = fmt::format("{} has no field \"{}\"", owner.type().name(), spec.name);
+    return field;
+}
+
+// A UI part of OBJECT: its own, or else the one below it (a button's label is usually a
+// child of the button).
+template <class T>
+T* ui_part(GameObject& object, std::string& error) {
+    if (T* own = object.get_component<T>())
+        return own;
+    std::vector<T*> below = object.get_components_in_children<T>(true);
+    if (below.size() == 1)
+        return below.front();
+    const std::string& type = T::static_type().name();
+    error = below.empty() ? fmt::format("{} has no {}", object.path(), type)
+                          : fmt::format("{} has no {} of its own and {} below it: name one",
+                                        object.path(), type, below.size());
+    return nullptr;
+}
+
+std::string show_lines(const std::vector<std::string>& lines, size_t from) {
+    constexpr size_t kShown = 12;
+    if (from >= lines.size())
+        return "nothing was written since the previous match";
+    std::string out = fmt::format("{} lines since the previous match:", lines.size() - from);
+    size_t first = from;
+    if (lines.size() - from > kShown) {
+        first = lines.size() - kShown;
+        out += "\n  ...";
+    }
+    for (size_t i = first; i < lines.size(); ++i)
+        out += "\n  | " + lines[i];
+    return out;
+}
+
+size_t find_line(const std::vector<std::string>& lines, size_t from, const LinePattern& pattern) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (pattern.matches(lines[i]))
+            return i;
+    return lines.size();
+}
+
+Outcome expect_line(const std::vector<std::string>& lines, size_t& start,
+                    const LinePattern& pattern) {
+    size_t found = find_line(lines, start, pattern);
+    if (found == lines.size())
+        return Outcome::failed("found no such line; " + show_lines(lines, start));
+    start = found + 1;
+    return Outcome::ok();
+}
+
+// ---- Scenes, time and saved keys -------------------------------------------------------------
+
+Outcome cmd_scene(Runner& run, const Command& c) {
+    std::string error = run.load_scene(c.arg<SceneArg>(0));
+    return error.empty() ? Outcome::ok() : Outcome::error(error);
+}
+
+Outcome cmd_override(Runner& run, const Command& c) {
+    const auto& field = c.arg<TypeFieldArg>(0);
+    if (!run.environment().add_override)
+        return Outcome::error("this run has no scene data to override");
+    run.environment().add_override(field.type, field.field.text(), c.arg<ValueArg>(1).value);
+    return Outcome::ok();
+}
+
+Outcome cmd_frames(Runner& run, const Command& c) {
+    run.advance_frames(uint64_t(c.arg<int64_t>(0)));
+    return Outcome::ok();
+}
+
+Outcome cmd_wait(Runner& run, const Command& c) {
+    run.advance_frames(run.frames_for_seconds(c.arg<double>(0)));
+    return Outcome::ok();
+}
+
+Outcome cmd_timescale(Runner& run, const Command& c) {
+    run.engine().clock().set_time_scale(float(c.arg<double>(0)));
+    return Outcome::ok();
+}
+
+Outcome cmd_int(Runner& run, const Command& c) {
+    run.engine().store().set_int(c.arg<std::string>(0), int32_t(c.arg<int64_t>(1)));
+    return Outcome::ok();
+}
+
+Outcome cmd_text(Runner& run, const Command& c) {
+    run.engine().store().set_string(c.arg<std::string>(0), c.arg<std::string>(1));
+    return Outcome::ok();
+}
+
+// ---- The device and input --------------------------------------------------------------------
+
+Outcome cmd_network(Runner& run, const Command& c) {
+    const std::string& kind = c.arg<std::string>(0);
+    run.engine().device().set_reachability(kind == "none" ? NetworkReachability::NotReachable
+                                           : kind == "carrier"
+                                               ? NetworkReachability::ViaCarrierDataNetwork
+                                               : NetworkReachability::ViaLocalAreaNetwork);
+    return Outcome::ok();
+}
+
+Outcome cmd_memory(Runner& run, const Command& c) {
+    int64_t mb = c.arg<int64_t>(0);
+    if (mb > INT_MAX)
+        return Outcome::error(fmt::format("{} MB is more than a device reports", mb));
+    run.engine().device().set_memory_mb(int(mb));
+    return Outcome::ok();
+}
+
+Outcome cmd_touch(Runner& run, const Command& c) {
+    run.engine().input().set_touch_count(int(std::min<int64_t>(c.arg<int64_t>(0), INT_MAX)));
+    return Outcome::ok();
+}
+
+Outcome cmd_click(Runner& run, const Command&) {
+    run.engine().input().press_primary_button();
+    return Outcome::ok();
+}
+
+Outcome cmd_axis(Runner& run, const Command& c) {
+    run.engine().input().set_axis(c.arg<std::string>(0), float(c.arg<double>(1)));
+    return Outcome::ok();
+}
+
+Outcome cmd_app(Runner& run, const Command& c) {
+    const std::string& event = c.arg<std::string>(0);
+    if (event == "pause" || event == "resume")
+        run.engine().set_application_paused(event == "pause");
+    else
+        run.engine().set_application_focus(event == "focus");
+    return Outcome::ok();
+}
+
+// ---- Behaviours and objects ------------------------------------------------------------------
+
+Outcome cmd_call(Runner& run, const Command& c) {
+    std::string error;
+    Component* target = target_arg(run, c, 0, error);
+    if (!target)
+        return Outcome::error(error);
+    const std::string& name = c.arg<MemberArg>(0).member.name;
+    const MethodInfo* method = target->type().find_method(name);
+    if (!method)
+        return Outcome::error(fmt::format("{} has no method \"{}\"", target->type().name(), name));
+    Value argument = c.has(1) ? c.arg<ValueArg>(1).value : Value();
+    if (std::string bad = check_argument(*method, argument); !bad.empty())
+        return Outcome::error(bad);
+    method->call(*target, argument);
+    return Outcome::ok();
+}
+
+Outcome cmd_press(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    auto* button = object->get_component<Button>();
+    if (!button)
+        return Outcome::error(fmt::format("{} has no Button", object->path()));
+    // A click that does not go through (not interactable, inactive) is what the player
+    // would get too; scripts check its effects, not the click.
+    button->click();
+    return Outcome::ok();
+}
+
+Outcome cmd_set(Runner& run, const Command& c) {
+    std::string error;
+    Component* target = target_arg(run, c, 0, error);
+    if (!target)
+        return Outcome::error(error);
+    const FieldSpec& spec = c.arg<MemberArg>(0).member;
+    const FieldInfo* field = field_of(*target, spec, error);
+    if (!field)
+        return Outcome::error(error);
+    error = write_member(run.engine(), *target, *field, spec, c.arg<ValueArg>(1));
+    return error.empty() ? Outcome::ok() : Outcome::error(error);
+}
+
+Outcome set_active(Runner& run, const Command& c, bool active) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    object->set_active(active);
+    return Outcome::ok();
+}
+Outcome cmd_activate(Runner& run, const Command& c) {
+    return set_active(run, c, true);
+}
+Outcome cmd_deactivate(Runner& run, const Command& c) {
+    return set_active(run, c, false);
+}
+
+Outcome cmd_move(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    object->set_position(
+        Vec3(float(c.arg<double>(1)), float(c.arg<double>(2)), float(c.arg<double>(3))));
+    return Outcome::ok();
+}
+
+Outcome cmd_contact(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* a = object_arg(run, c, 0, error);
+    if (!a)
+        return Outcome::error(error);
+    GameObject* b = object_arg(run, c, 1, error);
+    if (!b)
+        return Outcome::error(error);
+    const Handle b_handle = b->handle();
+    Contact to_a;
+    to_a.other = Ref<GameObject>(b);
+    Contact to_b;
+    to_b.other = Ref<GameObject>(a);
+    World& world = run.engine().world();
+    EntityTable& entities = run.engine().entities();
+    world.dispatch_collision(*a, to_a);
+    // The first side's hooks may have destroyed the other side outright.
+    if (auto* other = static_cast<GameObject*>(entities.resolve(b_handle)))
+        world.dispatch_collision(*other, to_b);
+    return Outcome::ok();
+}
+
+Outcome cmd_enter(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* trigger = object_arg(run, c, 0, error);
+    if (!trigger)
+        return Outcome::error(error);
+    GameObject* object = object_arg(run, c, 1, error);
+    if (!object)
+        return Outcome::error(error);
+    Contact contact;
+    contact.other = Ref<GameObject>(object);
+    run.engine().world().dispatch_trigger(*trigger, contact);
+    return Outcome::ok();
+}
+
+// ---- Expectations ----------------------------------------------------------------------------
+
+Outcome expect_active(Runner& run, const Command& c, bool want) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    if (object->active_in_hierarchy() == want)
+        return Outcome::ok();
+    if (want && object->active_self()) {
+        const GameObject* off = object->parent();
+        while (off && off->active_self())
+            off = off->parent();
+        return Outcome::failed(off ? fmt::format("found it inactive: {} is inactive", off->path())
+                                   : std::string("found it inactive"));
+    }
+    return Outcome::failed(want ? "found it inactive" : "found it active");
+}
+Outcome cmd_expect_active(Runner& run, const Command& c) {
+    return expect_active(run, c, true);
+}
+Outcome cmd_expect_inactive(Runner& run, const Command& c) {
+    return expect_active(run, c, false);
+}
+
+Outcome cmd_expect_scene(Runner& run, const Command& c) {
+    const auto& want = c.arg<SceneArg>(0);
+    const SceneManager& scenes = run.engine().scenes();
+    const bool same = want.index ? scenes.active_build_index() == int(*want.index)
+                                 : scenes.active_scene_name() == want.name;
+    if (same)
+        return Outcome::ok();
+    if (scenes.active_scene_name().empty())
+        return Outcome::failed("found no scene loaded");
+    return Outcome::failed(fmt::format("found {} (build index {})", scenes.active_scene_name(),
+                                       scenes.active_build_index()));
+}
+
+Outcome cmd_expect_timescale(Runner& run, const Command& c) {
+    const float scale = run.engine().clock().time_scale();
+    if (std::fabs(scale - c.arg<double>(0)) <= kFloatTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", scale));
+}
+
+// The saved value of `key`, or null when there is none.
+const StoredValue* find_saved(const std::vector<StoredValue>& entries, const std::string& key) {
+    for (const StoredValue& e : entries)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+Outcome cmd_expect_int(Runner& run, const Command& c) {
+    const std::string& key = c.arg<std::string>(0);
+    const auto entries = run.engine().store().entries();
+    const StoredValue* saved = find_saved(entries, key);
+    if (!saved)
+        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
+    if (const auto* text = std::get_if<std::string>(&saved->value))
+        return Outcome::failed(fmt::format("found the text \"{}\"", *text));
+    const int32_t value = std::get<int32_t>(saved->value);
+    if (value == c.arg<int64_t>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", value));
+}
+
+Outcome cmd_expect_text(Runner& run, const Command& c) {
+    const std::string& key = c.arg<std::string>(0);
+    const auto entries = run.engine().store().entries();
+    const StoredValue* saved = find_saved(entries, key);
+    if (!saved)
+        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
+    if (const auto* number = std::get_if<int32_t>(&saved->value))
+        return Outcome::failed(fmt::format("found the integer {}", *number));
+    const std::string& value = std::get<std::string>(saved->value);
+    if (value == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", value));
+}
+
+Outcome cmd_expect_field(Runner& run, const Command& c) {
+    std::string error;
+    Component* target = target_arg(run, c, 0, error);
+    if (!target)
+        return Outcome::error(error);
+    const FieldSpec& spec = c.arg<MemberArg>(0).member;
+    const FieldInfo* field = field_of(*target, spec, error);
+    if (!field)
+        return Outcome::error(error);
+    Comparison result = compare_member(run.engine(), *target, *field, spec, c.arg<ValueArg>(1));
+    if (!result.error.empty())
+        return Outcome::error(result.error);
+    return result.equal ? Outcome::ok() : Outcome::failed("found " + result.found);
+}
+
+Outcome cmd_expect_label(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Text* text = ui_part<Text>(*object, error);
+    if (!text)
+        return Outcome::error(error);
+    if (text->text == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", text->text));
+}
+
+Outcome cmd_expect_fill(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Image* image = ui_part<Image>(*object, error);
+    if (!image)
+        return Outcome::error(error);
+    const float fill = image->fill_amount;
+    if (std::fabs(fill - c.arg<double>(1)) <= kFloatTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", fill));
+}
+
+Outcome cmd_expect_log(Runner& run, const Command& c) {
+    return expect_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0));
+}
+
+Outcome cmd_expect_nolog(Runner& run, const Command& c) {
+    const auto& lines = run.log_lines();
+    size_t found = find_line(lines, run.log_start, c.arg<LinePattern>(0));
+    if (found == lines.size())
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found it as log line {}: {}", found + 1, lines[found]));
+}
+
+Outcome cmd_expect_analytics(Runner& run, const Command& c) {
+    const std::vector<std::string>* events = run.environment().analytics_events;
+    if (!events)
+        return Outcome::failed("no analytics SDK in this build");
+    return expect_line(*events, run.analytics_start, c.arg<LinePattern>(0));
+}
+
+// ---- The table -------------------------------------------------------------------------------
+
+// The placeholders a pattern may use. Words in quotes must be written quoted in scripts.
+struct Placeholder {
+    std::string_view word;
+    ArgKind kind;
+};
+constexpr Placeholder kPlaceholders[] = {
+    {"SCENE", ArgKind::Scene},
+    {"N", ArgKind::Count},
+    {"MB", ArgKind::Count},
+    {"INT", ArgKind::Int},
+    {"X", ArgKind::Number},
+    {"Y", ArgKind::Number},
+    {"Z", ArgKind::Number},
+    {"NUMBER", ArgKind::Number},
+    {"SECONDS", ArgKind::Amount},
+    {"SCALE", ArgKind::Amount},
+    {"KEY", ArgKind::Word},
+    {"NAME", ArgKind::Word},
+    {"\"VALUE\"", ArgKind::Text},
+    {"\"TEXT\"", ArgKind::Text},
+    {"VALUE", ArgKind::Value},
+    {"OBJECT", ArgKind::Object},
+    {"OTHER", ArgKind::Object},
+    {"TRIGGER", ArgKind::Object},
+    {"TARGET.FIELD", ArgKind::Field},
+    {"TARGET.METHOD", ArgKind::Method},
+    {"TYPE.FIELD", ArgKind::TypeField},
+    {"\"LINE\"", ArgKind::Pattern},
+    {"\"EVENT\"", ArgKind::Pattern},
+};
+
+struct Entry {
+    const char* name;
+    const char* pattern;
+    Handler handler;
+    const char* help;
+};
+
+// Adding a command: write its handler above and add a line here (docs/scenarios.md).
+constexpr Entry kCommands[] = {
+    {"scene", "SCENE", cmd_scene, "load a scene by name or build index and run its first frame"},
+    {"override", "TYPE.FIELD VALUE", cmd_override,
+     "set a field of every TYPE instance of the next loaded scene, before any of its hooks"},
+    {"frames", "N", cmd_frames, "advance N frames"},
+    {"wait", "SECONDS", cmd_wait, "advance SECONDS x 60 frames, rounded to the nearest frame"},
+    {"timescale", "SCALE", cmd_timescale, "set the time scale"},
+    {"int", "KEY INT", cmd_int, "write a saved integer key"},
+    {"text", "KEY \"VALUE\"", cmd_text, "write a saved text key"},
+    {"network", "none|carrier|local", cmd_network, "set the network reachability"},
+    {"memory", "MB", cmd_memory, "set the device memory"},
+    {"call", "TARGET.METHOD [VALUE]", cmd_call, "call a public method by name"},
+    {"press", "OBJECT", cmd_press, "click OBJECT's button"},
+    {"set", "TARGET.FIELD VALUE", cmd_set, "write a behaviour's field"},
+    {"activate", "OBJECT", cmd_activate, "activate OBJECT"},
+    {"deactivate", "OBJECT", cmd_deactivate, "deactivate OBJECT"},
+    {"move", "OBJECT X Y Z", cmd_move, "move OBJECT to a world position"},
+    {"contact", "OBJECT OTHER", cmd_contact, "a collision: both sides' contact hooks run"},
+    {"enter", "TRIGGER OBJECT", cmd_enter, "OBJECT enters TRIGGER's trigger collider"},
+    {"touch", "N", cmd_touch, "N touches on the screen from now on"},
+    {"click", "", cmd_click, "the primary mouse button goes down in the next frame"},
+    {"axis", "NAME NUMBER", cmd_axis, "a touch-controls axis reads NUMBER from now on"},
+    {"app", "pause|resume|focus|unfocus", cmd_app, "the app goes to the background and back"},
+    {"expect active", "OBJECT", cmd_expect_active, "OBJECT is active in the scene"},
+    {"expect inactive", "OBJECT", cmd_expect_inactive, "OBJECT is not active in the scene"},
+    {"expect scene", "SCENE", cmd_expect_scene, "the active scene"},
+    {"expect timescale", "X", cmd_expect_timescale, "the time scale"},
+    {"expect int", "KEY INT", cmd_expect_int, "a saved integer key"},
+    {"expect text", "KEY \"VALUE\"", cmd_expect_text, "a saved text key"},
+    {"expect field", "TARGET.FIELD VALUE", cmd_expect_field, "a behaviour's field"},
+    {"expect label", "OBJECT \"TEXT\"", cmd_expect_label, "the text of OBJECT's text label"},
+    {"expect fill", "OBJECT X", cmd_expect_fill, "the fill amount of OBJECT's image"},
+    {"expect log", "\"LINE\"", cmd_expect_log, "LINE was logged after the previous match"},
+    {"expect nolog", "\"LINE\"", cmd_expect_nolog, "LINE was not logged after the previous match"},
+    {"expect analytics", "\"EVENT\"", cmd_expect_analytics,
+     "the analytics SDK received EVENT since the previous matched event"},
+};
+
+std::vector<CommandSpec> build_table() {
+    std::vector<CommandSpec> table;
+    for (const Entry& e : kCommands) {
+        CommandSpec spec{e.name, e.pattern, e.handler, e.help, {}};
+        [[maybe_unused]] std::string error = parse_pattern(spec.pattern, spec.slots);
+        assert(error.empty() && "a command's pattern uses an unknown placeholder");
+        table.push_back(std::move(spec));
+    }
+    return table;
+}
+
+}  // namespace
+
+std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
+    out.clear();
+    while (!pattern.empty()) {
+        size_t space = pattern.find(' ');
+        std::string_view word = pattern.substr(0, space);
+        pattern.remove_prefix(space == std::string_view::npos ? pattern.size() : space + 1);
+        if (word.empty())
+            return "a pattern has a double space";
+        if (!out.empty() && out.back().optional)
+            return "only the last argument may be optional";
+        ArgSlot slot;
+        if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+            slot.optional = true;
+            word = word.substr(1, word.size() - 2);
+        }
+        slot.placeholder = std::string(word);
+        if (word.find('|') != std::string_view::npos) {
+            slot.kind = ArgKind::Choice;
+            while (true) {
+                size_t bar = word.find('|');
+                if (bar == 0 || bar + 1 == word.size())
+                    return "a choice has an empty option";
+                slot.choices.emplace_back(word.substr(0, bar));
+                if (bar == std::string_view::npos)
+                    break;
+                word.remove_prefix(bar + 1);
+            }
+        } else {
+            const auto* found = std::find_if(std::begin(kPlaceholders), std::end(kPlaceholders),
+                                             [&](const Placeholder& p) { return p.word == word; });
+            if (found == std::end(kPlaceholders))
+                return fmt::format("unknown placeholder \"{}\"", word);
+            slot.kind = found->kind;
+        }
+        out.push_back(std::move(slot));
+    }
+    return {};
+}
+
+const std::vector<CommandSpec>& command_table() {
+    static const std::vector<CommandSpec> table = build_table();
+    return table;
+}
+
+const CommandSpec* find_command(std::string_view name) {
+    for (const CommandSpec& spec : command_table())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+}  // namespace vexo::scenario

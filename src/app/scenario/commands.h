@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scenario/script.h"
+
+namespace vexo::scenario {
+
+class Runner;
+
+// What running one command came to.
+struct Outcome {
+    enum class Status {
+        Ok,
+        Failed,  // an expectation does not hold
+        Error,   // the command cannot run: an unknown object, an ambiguous target, ...
+    };
+    Status status = Status::Ok;
+    std::string message;  // for Failed: what was found; for Error: why
+
+    static Outcome ok() { return {}; }
+    static Outcome failed(std::string found) { return {Status::Failed, std::move(found)}; }
+    static Outcome error(std::string why) { return {Status::Error, std::move(why)}; }
+};
+
+using Handler = Outcome (*)(Runner& run, const Command& command);
+
+// The kinds of argument a pattern's placeholders stand for (see kPlaceholders in
+// commands.cpp for which word means which).
+enum class ArgKind {
+    Scene,      // a scene name or build index
+    Count,      // a whole number >= 0
+    Int,        // a whole number that fits a saved integer (32 bits)
+    Number,     // any number
+    Amount,     // a number >= 0
+    Word,       // a bare or quoted word
+    Text,       // a quoted text
+    Value,      // VALUE
+    Object,     // OBJECT
+    Field,      // TARGET.FIELD or TARGET.FIELD[I]
+    Method,     // TARGET.METHOD
+    TypeField,  // TYPE.FIELD or TYPE.FIELD[I]
+    Pattern,    // a quoted line, a final * matching any rest
+    Choice,     // one of the words of `a|b|c`
+};
+
+struct ArgSlot {
+    ArgKind kind;
+    std::string placeholder;           // as the pattern writes it
+    std::vector<std::string> choices;  // Choice
+    bool optional = false;             // written [PLACEHOLDER]; only last
+};
+
+// One command of the language. `name` is one word, or "expect WORD" for expectations;
+// `pattern` lists the arguments with the placeholders of commands.cpp.
+struct CommandSpec {
+    std::string name;
+    std::string pattern;
+    Handler handler;
+    std::string help;
+    std::vector<ArgSlot> slots;  // parsed from `pattern`
+
+    std::string usage() const { return pattern.empty() ? name : name + " " + pattern; }
+};
+
+// Every command, in the order the documentation lists them.
+const std::vector<CommandSpec>& command_table();
+const CommandSpec* find_command(std::string_view name);
+// The argument slots of a pattern; "" when valid, else what is wrong with it.
+std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out);
+
+}  // namespace vexo::scenario

@@ -1,0 +1,377 @@
+#include "app/scenario/reference.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "platform/engine/engine.h"
+
+namespace vexo::scenario {
+
+namespace {
+
+bool is_ident_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool is_ident_char(char c) {
+    return is_ident_start(c) || (c >= '0' && c <= '9');
+}
+
+std::string read_ident(std::string_view s, size_t& pos) {
+    size_t start = pos;
+    if (pos < s.size() && is_ident_start(s[pos]))
+        while (pos < s.size() && is_ident_char(s[pos]))
+            ++pos;
+    return std::string(s.substr(start, pos - start));
+}
+
+bool parse_index(std::string_view digits, size_t& out) {
+    if (digits.empty())
+        return false;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+std::string parse_object_text(std::string_view s, bool allow_named, ObjectSpec& out);
+
+std::string parse_target_at(std::string_view s, size_t& pos, TargetSpec& out) {
+    const size_t start = pos;
+    out.type = read_ident(s, pos);
+    if (out.type.empty())
+        return fmt::format("\"{}\" does not start with a type name", s.substr(start));
+    out.object.reset();
+    if (pos < s.size() && s[pos] == '(') {
+        // The object inside may itself hold parentheses: `Probe(@Probe(/A).other)`.
+        size_t close = pos + 1;
+        for (int depth = 1; close < s.size(); ++close) {
+            if (s[close] == '(')
+                ++depth;
+            if (s[close] == ')' && --depth == 0)
+                break;
+        }
+        if (close >= s.size())
+            return fmt::format("\"{}\" has no closing parenthesis", s.substr(start));
+        auto object = std::make_shared<ObjectSpec>();
+        std::string error = parse_object_text(s.substr(pos + 1, close - pos - 1), true, *object);
+        if (!error.empty())
+            return error;
+        out.object = std::move(object);
+        pos = close + 1;
+    }
+    out.text = std::string(s.substr(start, pos - start));
+    return {};
+}
+
+std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, FieldSpec& out) {
+    const size_t start = pos;
+    out.name = read_ident(s, pos);
+    out.index.reset();
+    if (out.name.empty())
+        return fmt::format("\"{}\" does not start with a field name", s.substr(start));
+    if (pos < s.size() && s[pos] == '[') {
+        if (!allow_index)
+            return fmt::format("\"{}\" cannot take an index", out.name);
+        size_t close = s.find(']', pos);
+        size_t index = 0;
+        if (close == std::string_view::npos ||
+            !parse_index(s.substr(pos + 1, close - pos - 1), index))
+            return fmt::format("\"{}\" needs an index written [I] with a whole number I",
+                               s.substr(start));
+        out.index = index;
+        pos = close + 1;
+    }
+    return {};
+}
+
+std::string parse_steps(std::string_view s, size_t pos, std::vector<ObjectSpec::Step>& steps) {
+    while (pos < s.size()) {
+        if (s[pos] != '/')
+            return fmt::format("unexpected \"{}\" in \"{}\"", s.substr(pos), s);
+        ++pos;
+        size_t end = std::min(s.find('/', pos), s.size());
+        std::string_view part = s.substr(pos, end - pos);
+        if (part.empty())
+            return fmt::format("\"{}\" has an empty object name", s);
+        ObjectSpec::Step step;
+        if (part.front() == '#') {
+            if (!parse_index(part.substr(1), step.index))
+                return fmt::format("\"/{}\" in \"{}\" is not a child index: write /#0, /#1, ...",
+                                   part, s);
+        } else {
+            step.name = std::string(part);
+        }
+        steps.push_back(std::move(step));
+        pos = end;
+    }
+    return {};
+}
+
+std::string parse_object_text(std::string_view s, bool allow_named, ObjectSpec& out) {
+    out = ObjectSpec{};
+    out.text = std::string(s);
+    if (s.empty())
+        return "an object is missing";
+    size_t pos = 0;
+    if (s.front() == '/') {
+        size_t end = std::min(s.find('/', 1), s.size());
+        out.base = ObjectSpec::Base::Root;
+        out.name = std::string(s.substr(1, end - 1));
+        if (out.name.empty())
+            return fmt::format("\"{}\" has an empty object name", s);
+        if (out.name.front() == '#')
+            return fmt::format("\"{}\" must start with a root object's name (/#I picks a child)",
+                               s);
+        pos = end;
+    } else if (s.front() == '@') {
+        pos = 1;
+        std::string error = parse_target_at(s, pos, out.target);
+        if (!error.empty())
+            return error;
+        out.base = ObjectSpec::Base::Carrier;
+        if (pos < s.size() && s[pos] == '.') {
+            ++pos;
+            error = parse_field_at(s, pos, true, out.field);
+            if (!error.empty())
+                return error;
+            out.base = ObjectSpec::Base::Referenced;
+        }
+    } else if (allow_named) {
+        size_t end = std::min(s.find('/'), s.size());
+        out.base = ObjectSpec::Base::Named;
+        out.name = std::string(s.substr(0, end));
+        pos = end;
+    } else {
+        return fmt::format("\"{}\" is not an object: write /Root/Child, @Type or @Type.field", s);
+    }
+    return parse_steps(s, pos, out.steps);
+}
+
+std::string path_of(const GameObject& object) {
+    return object.path();
+}
+
+void collect_named(const GameObject& object, std::string_view name, std::vector<GameObject*>& out) {
+    if (object.name() == name)
+        out.push_back(const_cast<GameObject*>(&object));
+    for (GameObject* child : object.children())
+        collect_named(*child, name, out);
+}
+
+}  // namespace
+
+std::string FieldSpec::text() const {
+    return index ? fmt::format("{}[{}]", name, *index) : name;
+}
+
+std::string parse_object(std::string_view text, ObjectSpec& out) {
+    return parse_object_text(text, false, out);
+}
+
+std::string parse_target(std::string_view text, TargetSpec& out) {
+    size_t pos = 0;
+    std::string error = parse_target_at(text, pos, out);
+    if (error.empty() && pos != text.size())
+        error = fmt::format("unexpected \"{}\" after the type in \"{}\"", text.substr(pos), text);
+    return error;
+}
+
+std::string parse_member(std::string_view text, bool allow_index, TargetSpec& target,
+                         FieldSpec& member) {
+    size_t pos = 0;
+    std::string error = parse_target_at(text, pos, target);
+    if (!error.empty())
+        return error;
+    if (pos >= text.size() || text[pos] != '.')
+        return fmt::format("\"{}\" needs a member: write {}.NAME", text, target.text);
+    ++pos;
+    error = parse_field_at(text, pos, allow_index, member);
+    if (error.empty() && pos != text.size())
+        error = fmt::format("unexpected \"{}\" in \"{}\"", text.substr(pos), text);
+    return error;
+}
+
+std::string parse_type_field(std::string_view text, std::string& type, FieldSpec& field) {
+    size_t pos = 0;
+    type = read_ident(text, pos);
+    if (type.empty() || pos >= text.size() || text[pos] != '.')
+        return fmt::format("\"{}\" is not TYPE.FIELD", text);
+    ++pos;
+    std::string error = parse_field_at(text, pos, true, field);
+    if (error.empty() && pos != text.size())
+        error = fmt::format("unexpected \"{}\" in \"{}\"", text.substr(pos), text);
+    return error;
+}
+
+void collect_names(const TargetSpec& target, std::vector<NamedField>& out) {
+    out.push_back({target.type, nullptr});
+    if (target.object)
+        collect_names(*target.object, out);
+}
+
+void collect_names(const ObjectSpec& object, std::vector<NamedField>& out) {
+    if (object.base == ObjectSpec::Base::Carrier || object.base == ObjectSpec::Base::Referenced)
+        collect_names(object.target, out);
+    if (object.base == ObjectSpec::Base::Referenced)
+        out.push_back({object.target.type, &object.field});
+}
+
+const TypeInfo* find_type(std::string_view name, std::string& error) {
+    const TypeInfo* type = TypeRegistry::global().find(name);
+    if (!type)
+        error = fmt::format("unknown behaviour type \"{}\"", name);
+    return type;
+}
+
+Component* resolve_target(Engine& engine, const TargetSpec& target, std::string& error) {
+    const TypeInfo* type = find_type(target.type, error);
+    if (!type)
+        return nullptr;
+    std::vector<Component*> found;
+    if (target.object) {
+        GameObject* object = resolve_object(engine, *target.object, error);
+        if (!object)
+            return nullptr;
+        for (const auto& c : object->components())
+            if (c->type().is_a(*type))
+                found.push_back(c.get());
+        if (found.empty()) {
+            error = fmt::format("{} has no {}", path_of(*object), target.type);
+            return nullptr;
+        }
+        if (found.size() > 1) {
+            error =
+                fmt::format("{} has {} {} components", path_of(*object), found.size(), target.type);
+            return nullptr;
+        }
+        return found.front();
+    }
+    // Instances on inactive objects count: a script checks them as much as live ones.
+    found = engine.world().find_components(*type, true);
+    if (found.empty()) {
+        error = fmt::format("there is no {} in the scene", target.type);
+        return nullptr;
+    }
+    if (found.size() > 1) {
+        std::string where;
+        for (size_t i = 0; i < found.size() && i < 4; ++i)
+            where += (i ? ", " : "") + path_of(found[i]->game_object());
+        if (found.size() > 4)
+            where += ", ...";
+        error = fmt::format("there are {} {} instances ({}): write {}(OBJECT) to pick one",
+                            found.size(), target.type, where, target.type);
+        return nullptr;
+    }
+    return found.front();
+}
+
+GameObject* resolve_object(Engine& engine, const ObjectSpec& spec, std::string& error) {
+    World& world = engine.world();
+    GameObject* object = nullptr;
+    switch (spec.base) {
+        case ObjectSpec::Base::Root: {
+            std::vector<GameObject*> found;
+            for (GameObject* root : world.roots())
+                if (root->name() == spec.name)
+                    found.push_back(root);
+            if (found.size() != 1) {
+                error =
+                    found.empty()
+                        ? fmt::format("there is no root object named \"{}\"", spec.name)
+                        : fmt::format("{} root objects are named \"{}\"", found.size(), spec.name);
+                return nullptr;
+            }
+            object = found.front();
+            break;
+        }
+        case ObjectSpec::Base::Named: {
+            std::vector<GameObject*> found;
+            for (GameObject* root : world.roots())
+                collect_named(*root, spec.name, found);
+            if (found.size() != 1) {
+                error = found.empty() ? fmt::format("there is no object named \"{}\"", spec.name)
+                                      : fmt::format("{} objects are named \"{}\": give a path",
+                                                    found.size(), spec.name);
+                return nullptr;
+            }
+            object = found.front();
+            break;
+        }
+        case ObjectSpec::Base::Carrier: {
+            Component* c = resolve_target(engine, spec.target, error);
+            if (!c)
+                return nullptr;
+            object = &c->game_object();
+            break;
+        }
+        case ObjectSpec::Base::Referenced: {
+            Component* c = resolve_target(engine, spec.target, error);
+            if (!c)
+                return nullptr;
+            const std::string what = spec.target.text + "." + spec.field.text();
+            const FieldInfo* field = c->type().find_field(spec.field.name);
+            if (!field) {
+                error = fmt::format("{} has no field \"{}\"", c->type().name(), spec.field.name);
+                return nullptr;
+            }
+            Value value = field->get(c);
+            if (spec.field.index) {
+                if (!value.is<ValueList>()) {
+                    error = fmt::format("{} is not a list", spec.field.name);
+                    return nullptr;
+                }
+                const auto& list = value.as<ValueList>();
+                if (*spec.field.index >= list.size()) {
+                    error = fmt::format("{} has {} elements", spec.field.name, list.size());
+                    return nullptr;
+                }
+                Value element = list[*spec.field.index];
+                value = std::move(element);
+            }
+            if (!value.is<Handle>() && !value.is_none()) {
+                error = fmt::format("{} holds {}, not a reference", what, describe(value));
+                return nullptr;
+            }
+            SceneEntity* entity =
+                value.is_none() ? nullptr : engine.entities().resolve(value.as<Handle>());
+            if (!entity) {
+                error = fmt::format("{} refers to nothing", what);
+                return nullptr;
+            }
+            object = entity->component_type() ? &static_cast<Component*>(entity)->game_object()
+                                              : static_cast<GameObject*>(entity);
+            break;
+        }
+    }
+    for (const ObjectSpec::Step& step : spec.steps) {
+        GameObject* next = nullptr;
+        if (step.name.empty()) {
+            next = object->child(step.index);
+            if (!next) {
+                error = fmt::format("{} has {} children, so no /#{}", path_of(*object),
+                                    object->child_count(), step.index);
+                return nullptr;
+            }
+        } else {
+            size_t count = 0;
+            for (GameObject* child : object->children()) {
+                if (child->name() != step.name)
+                    continue;
+                if (!next)
+                    next = child;
+                ++count;
+            }
+            if (count != 1) {
+                error =
+                    count == 0
+                        ? fmt::format("{} has no child named \"{}\"", path_of(*object), step.name)
+                        : fmt::format("{} has {} children named \"{}\": pick one with /#I",
+                                      path_of(*object), count, step.name);
+                return nullptr;
+            }
+        }
+        object = next;
+    }
+    return object;
+}
+
+}  // namespace vexo::scenario

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexo {
+class Component;
+class Engine;
+class GameObject;
+class TypeInfo;
+struct FieldInfo;
+}  // namespace vexo
+
+namespace vexo::scenario {
+
+struct ObjectSpec;
+
+// A behaviour instance named in a script: `Type` (the type's one instance in the scene) or
+// `Type(OBJECT)` (the instance on that object).
+struct TargetSpec {
+    std::string type;
+    std::shared_ptr<const ObjectSpec> object;  // null: the type's one instance
+    std::string text;                          // as written
+};
+
+// `name` or `name[I]`: a field, or one element of a list field.
+struct FieldSpec {
+    std::string name;
+    std::optional<size_t> index;
+    std::string text() const;
+};
+
+// A scene object named in a script:
+//   /Root/Child         by names from a root
+//   @TARGET             the object that carries a behaviour
+//   @TARGET.FIELD[I]    the object a behaviour's field refers to
+//   NAME                inside `Type(...)` only: the one object of that name
+// each followed by any number of `/NAME` (child by name) or `/#I` (child by index).
+struct ObjectSpec {
+    enum class Base { Root, Named, Carrier, Referenced };
+    struct Step {
+        std::string name;  // empty: by index
+        size_t index = 0;
+    };
+    Base base = Base::Root;
+    std::string name;   // Root, Named
+    TargetSpec target;  // Carrier, Referenced
+    FieldSpec field;    // Referenced
+    std::vector<Step> steps;
+    std::string text;  // as written
+};
+
+// Parsers return "" on success, else what is wrong with the text.
+std::string parse_object(std::string_view text, ObjectSpec& out);
+std::string parse_target(std::string_view text, TargetSpec& out);
+// TARGET.MEMBER, where MEMBER is a field (with an optional [I] when `allow_index`) or a method.
+std::string parse_member(std::string_view text, bool allow_index, TargetSpec& target,
+                         FieldSpec& member);
+// TYPE.FIELD or TYPE.FIELD[I]
+std::string parse_type_field(std::string_view text, std::string& type, FieldSpec& field);
+
+// Every type name a target or object mentions, with the field it reads, if any; for
+// checking a script against the registered types before it runs.
+struct NamedField {
+    std::string type;
+    const FieldSpec* field = nullptr;  // null: the type alone
+};
+void collect_names(const TargetSpec& target, std::vector<NamedField>& out);
+void collect_names(const ObjectSpec& object, std::vector<NamedField>& out);
+
+// Lookups against a running engine. On failure they return null and say why in `error`.
+const TypeInfo* find_type(std::string_view name, std::string& error);
+Component* resolve_target(Engine& engine, const TargetSpec& target, std::string& error);
+GameObject* resolve_object(Engine& engine, const ObjectSpec& object, std::string& error);
+
+}  // namespace vexo::scenario

@@ -1,0 +1,455 @@
+#include "app/scenario/script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/scenario/commands.h"
+#include "app/scenario/field_access.h"
+#include "platform/engine/component.h"
+
+namespace vexo::scenario {
+
+namespace {
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+bool looks_integral(std::string_view s) {
+    if (!s.empty() && s.front() == '-')
+        s.remove_prefix(1);
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+template <class T>
+bool parse_whole(std::string_view s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Whole numbers as integers, the rest (2.5, 1e3) as doubles.
+std::string parse_number(std::string_view s, Value& out) {
+    int64_t i = 0;
+    if (looks_integral(s)) {
+        if (!parse_whole(s, i))
+            return fmt::format("{} is too large", s);
+        out = Value(i);
+        return {};
+    }
+    double d = 0;
+    if (!s.empty() && s.front() != '+' && parse_whole(s, d) && std::isfinite(d)) {
+        out = Value(d);
+        return {};
+    }
+    return fmt::format("\"{}\" is not a number", s);
+}
+
+std::string parse_arg(const ArgSlot& slot, const Token& token, Arg& out) {
+    const std::string& s = token.text;
+    auto bare = [&]() -> std::string {
+        return token.quoted ? fmt::format("{} is a word, not a quoted text", slot.placeholder)
+                            : std::string();
+    };
+    switch (slot.kind) {
+        case ArgKind::Scene: {
+            if (s.empty())
+                return "the scene name is empty";
+            SceneArg scene;
+            size_t index = 0;
+            if (!token.quoted && looks_integral(s) && s.front() != '-' && parse_whole(s, index))
+                scene.index = index;
+            else
+                scene.name = s;
+            out = std::move(scene);
+            return {};
+        }
+        case ArgKind::Count:
+        case ArgKind::Int: {
+            if (std::string error = bare(); !error.empty())
+                return error;
+            int64_t i = 0;
+            if (!looks_integral(s))
+                return fmt::format("\"{}\" is not a whole number", s);
+            if (!parse_whole(s, i))
+                return fmt::format("{} is too large", s);
+            if (slot.kind == ArgKind::Count && i < 0)
+                return fmt::format("{} must be 0 or more, not {}", slot.placeholder, s);
+            if (slot.kind == ArgKind::Int && (i < std::numeric_limits<int32_t>::min() ||
+                                              i > std::numeric_limits<int32_t>::max()))
+                return fmt::format("{} does not fit a saved integer (32 bits)", s);
+            out = i;
+            return {};
+        }
+        case ArgKind::Number:
+        case ArgKind::Amount: {
+            if (std::string error = bare(); !error.empty())
+                return error;
+            Value v;
+            if (std::string error = parse_number(s, v); !error.empty())
+                return error;
+            double d = v.as_number();
+            if (slot.kind == ArgKind::Amount && d < 0)
+                return fmt::format("{} must be 0 or more, not {}", slot.placeholder, s);
+            out = d;
+            return {};
+        }
+        case ArgKind::Word:
+            if (s.empty())
+                return fmt::format("{} is empty", slot.placeholder);
+            out = s;
+            return {};
+        case ArgKind::Text:
+            if (!token.quoted)
+                return fmt::format("{} must be a quoted text, like \"{}\"", slot.placeholder, s);
+            out = s;
+            return {};
+        case ArgKind::Value: {
+            ValueArg value;
+            if (std::string error = parse_value(token, value); !error.empty())
+                return error;
+            out = std::move(value);
+            return {};
+        }
+        case ArgKind::Object: {
+            ObjectSpec object;
+            if (std::string error = parse_object(s, object); !error.empty())
+                return error;
+            out = std::move(object);
+            return {};
+        }
+        case ArgKind::Field:
+        case ArgKind::Method: {
+            MemberArg member;
+            std::string error =
+                parse_member(s, slot.kind == ArgKind::Field, member.target, member.member);
+            if (!error.empty())
+                return error;
+            out = std::move(member);
+            return {};
+        }
+        case ArgKind::TypeField: {
+            TypeFieldArg field;
+            if (std::string error = parse_type_field(s, field.type, field.field); !error.empty())
+                return error;
+            out = std::move(field);
+            return {};
+        }
+        case ArgKind::Pattern: {
+            if (!token.quoted)
+                return fmt::format("{} must be a quoted text, like \"{}\"", slot.placeholder, s);
+            LinePattern pattern{s, token.wildcard};
+            if (pattern.prefix)
+                pattern.text.pop_back();
+            out = std::move(pattern);
+            return {};
+        }
+        case ArgKind::Choice: {
+            if (!token.quoted &&
+                std::find(slot.choices.begin(), slot.choices.end(), s) != slot.choices.end()) {
+                out = s;
+                return {};
+            }
+            return fmt::format("expected {}, found \"{}\"", slot.placeholder, s);
+        }
+    }
+    return "unknown argument kind";
+}
+
+std::string known_names(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i ? ", " : "") + names[i];
+    return out;
+}
+
+std::string check_named(const NamedField& named) {
+    std::string error;
+    const TypeInfo* type = find_type(named.type, error);
+    if (!type || !named.field)
+        return error;
+    const FieldInfo* field = type->find_field(named.field->name);
+    if (!field) {
+        std::vector<std::string> names;
+        for (const FieldInfo* f : type->all_fields())
+            names.push_back(f->name);
+        return fmt::format("{} has no field \"{}\" (its fields: {})", named.type, named.field->name,
+                           names.empty() ? "none" : known_names(names));
+    }
+    if (named.field->index && field->shape->kind != Kind::List)
+        return fmt::format("{}.{} is not a list, so it takes no index", named.type,
+                           named.field->name);
+    return {};
+}
+
+void collect_value_names(const ValueArg& value, std::vector<NamedField>& out) {
+    if (value.object)
+        collect_names(*value.object, out);
+}
+
+// Whether a method of `type` can be called with `value` (absent: no argument).
+std::string check_call(const TypeInfo& type, const std::string& name, const ValueArg* value) {
+    const MethodInfo* method = type.find_method(name);
+    if (!method)
+        return fmt::format("{} has no method \"{}\"", type.name(), name);
+    if (value && value->object)
+        return fmt::format("{}.{}: a method takes a number, true/false or a text", type.name(),
+                           name);
+    std::string error = check_argument(*method, value ? value->value : Value());
+    return error.empty() ? error : type.name() + "." + error;
+}
+
+// The checks of one command; messages already carry the names they are about.
+void check_command(const Command& command, std::vector<std::string>& errors) {
+    const auto& slots = command.spec->slots;
+    std::vector<NamedField> names;
+    for (size_t i = 0; i < command.args.size(); ++i) {
+        const Arg& arg = command.args[i];
+        if (const auto* object = std::get_if<ObjectSpec>(&arg))
+            collect_names(*object, names);
+        if (const auto* value = std::get_if<ValueArg>(&arg))
+            collect_value_names(*value, names);
+        if (const auto* member = std::get_if<MemberArg>(&arg)) {
+            collect_names(member->target, names);
+            if (slots[i].kind == ArgKind::Field)
+                names.push_back({member->target.type, &member->member});
+        }
+        if (const auto* field = std::get_if<TypeFieldArg>(&arg))
+            names.push_back({field->type, &field->field});
+    }
+    for (const NamedField& named : names) {
+        std::string error = check_named(named);
+        if (!error.empty() && std::find(errors.begin(), errors.end(), error) == errors.end())
+            errors.push_back(error);
+    }
+    if (!errors.empty())
+        return;
+
+    // A member and the value after it, if any: the value must suit the field or the method.
+    auto fits_field = [](const TypeInfo& type, const FieldSpec& spec, const ValueArg& value,
+                         bool allow_object) {
+        std::string error =
+            check_value_for_field(*type.find_field(spec.name), spec, value, allow_object);
+        return error.empty() ? error : type.name() + "." + error;
+    };
+    for (size_t i = 0; i < command.args.size(); ++i) {
+        const ValueArg* value =
+            i + 1 < command.args.size() ? std::get_if<ValueArg>(&command.args[i + 1]) : nullptr;
+        std::string ignored;
+        std::string error;
+        if (const auto* member = std::get_if<MemberArg>(&command.args[i])) {
+            const TypeInfo& type = *find_type(member->target.type, ignored);
+            if (slots[i].kind == ArgKind::Method)
+                error = check_call(type, member->member.name, value);
+            else if (value)
+                error = fits_field(type, member->member, *value, true);
+        } else if (const auto* field = std::get_if<TypeFieldArg>(&command.args[i]);
+                   field && value) {
+            // Overrides apply before the scene's objects exist, so they cannot name one.
+            error = fits_field(*find_type(field->type, ignored), field->field, *value, false);
+        }
+        if (!error.empty())
+            errors.push_back(std::move(error));
+    }
+}
+
+}  // namespace
+
+std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* content_end) {
+    out.clear();
+    size_t pos = 0;
+    const size_t n = line.size();
+    if (content_end)
+        *content_end = n;
+    while (true) {
+        while (pos < n && is_space(line[pos]))
+            ++pos;
+        if (pos >= n)
+            break;
+        if (line[pos] == '#') {
+            if (content_end)
+                *content_end = pos;
+            break;
+        }
+        Token token;
+        if (line[pos] == '"') {
+            const size_t start = pos++;
+            bool closed = false;
+            bool last_escaped = false;
+            while (pos < n) {
+                char c = line[pos++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                last_escaped = c == '\\';
+                if (last_escaped) {
+                    if (pos >= n)
+                        break;
+                    char e = line[pos++];
+                    if (e != '"' && e != '\\' && e != '*')
+                        return fmt::format("unknown escape \\{} in a text (use \\\", \\\\ or \\*)",
+                                           e);
+                    c = e;
+                }
+                token.text += c;
+            }
+            if (!closed)
+                return fmt::format("text {} has no closing quote", line.substr(start));
+            if (pos < n && !is_space(line[pos]))
+                return fmt::format("text \"{}\" must be followed by a space", token.text);
+            token.quoted = true;
+            token.wildcard = !token.text.empty() && token.text.back() == '*' && !last_escaped;
+        } else {
+            const size_t start = pos;
+            while (pos < n && !is_space(line[pos])) {
+                if (line[pos] == '"')
+                    return fmt::format("quote inside the word \"{}\"",
+                                       line.substr(start, pos - start + 1));
+                ++pos;
+            }
+            token.text = std::string(line.substr(start, pos - start));
+        }
+        out.push_back(std::move(token));
+    }
+    return {};
+}
+
+std::string parse_value(const Token& token, ValueArg& out) {
+    out = ValueArg{};
+    const std::string& s = token.text;
+    out.text = token.quoted ? fmt::format("\"{}\"", s) : s;
+    if (token.quoted) {
+        out.value = Value(s);
+        return {};
+    }
+    if (s == "true" || s == "false") {
+        out.value = Value(s == "true");
+        return {};
+    }
+    if (s == "none")
+        return {};
+    if (!s.empty() && (s.front() == '/' || s.front() == '@')) {
+        auto object = std::make_shared<ObjectSpec>();
+        if (std::string error = parse_object(s, *object); !error.empty())
+            return error;
+        out.object = std::move(object);
+        return {};
+    }
+    if (std::string error = parse_number(s, out.value); error.empty())
+        return {};
+    if (looks_integral(s))
+        return fmt::format("{} is too large", s);
+    return fmt::format(
+        "\"{}\" is not a value: write a number, true, false, \"text\", none or an object", s);
+}
+
+bool LinePattern::matches(std::string_view line) const {
+    return prefix ? line.substr(0, text.size()) == text : line == text;
+}
+
+std::string LinePattern::shown() const {
+    return fmt::format("\"{}{}\"", text, prefix ? "*" : "");
+}
+
+std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
+    out.commands.clear();
+    std::vector<ScriptError> errors;
+    std::vector<Token> tokens;
+    size_t line_number = 0;
+    while (!source.empty() || line_number == 0) {
+        ++line_number;
+        size_t eol = source.find('\n');
+        std::string_view line = source.substr(0, eol);
+        source.remove_prefix(eol == std::string_view::npos ? source.size() : eol + 1);
+        auto fail = [&](std::string message) {
+            errors.push_back({line_number, std::move(message)});
+        };
+
+        size_t content_end = 0;
+        if (std::string error = tokenize(line, tokens, &content_end); !error.empty()) {
+            fail(error);
+            continue;
+        }
+        if (tokens.empty())
+            continue;
+        if (tokens[0].quoted) {
+            fail("a line starts with a command name, not a text");
+            continue;
+        }
+        std::string name = tokens[0].text;
+        size_t first = 1;
+        if (name == "expect") {
+            if (tokens.size() < 2 || tokens[1].quoted) {
+                fail("expect needs what to check, e.g. expect field TARGET.FIELD VALUE");
+                continue;
+            }
+            name += " " + tokens[1].text;
+            first = 2;
+        }
+        const CommandSpec* spec = find_command(name);
+        if (!spec) {
+            fail(fmt::format("unknown {} \"{}\"", first == 2 ? "expectation" : "command", name));
+            continue;
+        }
+        const size_t given = tokens.size() - first;
+        size_t required = 0;
+        for (const ArgSlot& slot : spec->slots)
+            required += slot.optional ? 0 : 1;
+        if (given < required || given > spec->slots.size()) {
+            fail(fmt::format("usage: {}", spec->usage()));
+            continue;
+        }
+        Command command;
+        command.line = line_number;
+        std::string_view text = line.substr(0, content_end);
+        while (!text.empty() && is_space(text.back()))
+            text.remove_suffix(1);
+        while (!text.empty() && is_space(text.front()))
+            text.remove_prefix(1);
+        command.text = std::string(text);
+        command.spec = spec;
+        command.args.resize(spec->slots.size());
+        bool ok = true;
+        for (size_t i = 0; i < given; ++i) {
+            std::string error = parse_arg(spec->slots[i], tokens[first + i], command.args[i]);
+            if (!error.empty()) {
+                fail(fmt::format("{}: {}", name, error));
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            out.commands.push_back(std::move(command));
+    }
+    return errors;
+}
+
+std::vector<ScriptError> load_script(const std::string& path, Script& out) {
+    out.file = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {{0, "cannot read the script"}};
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_script(text.str(), out);
+}
+
+std::vector<ScriptError> check_script(const Script& script) {
+    std::vector<ScriptError> errors;
+    for (const Command& command : script.commands) {
+        std::vector<std::string> messages;
+        check_command(command, messages);
+        for (std::string& m : messages)
+            errors.push_back({command.line, std::move(m)});
+    }
+    return errors;
+}
+
+}  // namespace vexo::scenario

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/render/material.h"
+
+namespace vexo {
+
+// Something drawn with materials. Whether it is drawn is the component's enabled flag
+// (and its object being active). Game code looks renderers up as Renderer whatever
+// their concrete kind.
+class Renderer : public Reflected<Renderer> {
+  public:
+    static void describe(TypeBuilder<Renderer>& t);
+
+    std::vector<Ref<Material>> materials;
+
+    bool is_drawn() const { return is_active_and_enabled(); }
+    size_t material_count() const { return materials.size(); }
+    // nullptr when `index` is out of range or the material has been destroyed.
+    Material* material(size_t index = 0) const {
+        return index < materials.size() ? materials[index].get() : nullptr;
+    }
+};
+
+}  // namespace vexo

@@ -1,0 +1,890 @@
+#include "platform/scene_data/json_scene_source.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/engine/engine.h"
+#include "platform/scene_data/json_file.h"
+
+namespace vexo {
+
+namespace {
+
+using scene_json::child;
+using scene_json::FaultList;
+using scene_json::Json;
+using scene_json::mismatch;
+
+constexpr size_t kMaxLayers = 32;
+// Trees this deep come from a broken generator; the limit keeps the recursive walk off
+// the end of the stack.
+constexpr int kMaxDepth = 256;
+// Override faults come after the file's own.
+constexpr long kOverrideOrder = LONG_MAX;
+
+const char* const kTopKeys[] = {"scene", "layers", "objects", "templates"};
+
+std::string expected(const Shape& shape) {
+    switch (shape.kind) {
+        case Kind::Object:
+            return "a reference {\"ref\": ID} to a scene object, or null";
+        case Kind::Component:
+            return fmt::format("a reference {{\"ref\": ID}} to a {} component, or null",
+                               shape.component_type().name());
+        case Kind::List:
+            return "a list";
+        case Kind::Record:
+            return fmt::format("a {} record (a JSON object)", shape.record().name);
+        case Kind::Any:
+            return "a boolean, number, text or null";
+        default:
+            return describe(shape);
+    }
+}
+
+// Float fields check that a number is finite before narrowing it, so one too large for
+// a float arrives as infinity; reading the field back finds where.
+bool find_infinite(const Value& value, const std::string& path, std::string& at) {
+    if (value.is<double>() && !std::isfinite(value.as<double>())) {
+        at = path;
+        return true;
+    }
+    if (value.is<ValueList>()) {
+        const ValueList& items = value.as<ValueList>();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (find_infinite(items[i], child(path, i), at))
+                return true;
+    }
+    if (value.is<ValueRecord>()) {
+        for (const auto& [key, member] : value.as<ValueRecord>())
+            if (find_infinite(member, child(path, key), at))
+                return true;
+    }
+    return false;
+}
+
+std::string join_names(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+std::string field_names(const TypeInfo& type) {
+    std::vector<std::string> names;
+    for (const FieldInfo* f : type.all_fields())
+        names.push_back(f->name);
+    if (names.empty())
+        return type.name() + " has no fields";
+    return "fields: " + join_names(names);
+}
+
+std::string member_names(const RecordInfo& record) {
+    std::vector<std::string> names;
+    for (const FieldInfo& f : record.fields)
+        names.push_back(f.name);
+    return "members: " + join_names(names);
+}
+
+// "speed" or "waypoints[2]".
+bool parse_override_field(std::string_view text, std::string& name, long& index) {
+    index = -1;
+    size_t open = text.find('[');
+    if (open == std::string_view::npos) {
+        name = std::string(text);
+        return !name.empty();
+    }
+    if (open == 0 || text.back() != ']' || open + 2 >= text.size())
+        return false;
+    std::string_view digits = text.substr(open + 1, text.size() - open - 2);
+    if (digits.size() > 9)
+        return false;
+    long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    name = std::string(text.substr(0, open));
+    index = value;
+    return true;
+}
+
+// One build: everything it created, the ids it saw, and the fields still to set.
+class SceneBuilder {
+  public:
+    SceneBuilder(Engine& engine, FaultList& faults)
+        : world_(engine.world()), faults_(faults), cx_{&engine.entities()} {}
+
+    void build(const Json& doc, const std::string& scene_name,
+               const std::vector<JsonSceneSource::Override>& overrides);
+    // Keeps the scene: layers, templates and the objects that outlive it.
+    void commit();
+    // Drops everything created; nothing of it ever came to life.
+    void discard();
+
+  private:
+    struct IdTarget {
+        // Both null when the entry could not be made; its own fault is already reported.
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        std::string path;
+    };
+    struct Root {
+        GameObject* object;
+        bool is_template;
+        bool survives;
+    };
+    struct PendingFields {
+        Component* component;
+        const TypeInfo* type;
+        const Json* fields;  // null when the entry gives none
+        std::string path;
+        long order;
+    };
+
+    void fault(std::string_view path, std::string reason, long order) {
+        faults_.add(path, std::move(reason), order);
+    }
+
+    void read_scene_name(const Json& doc, const std::string& scene_name);
+    void read_layers(const Json& doc);
+    void read_object_list(const Json& doc, const char* key, bool templates);
+    void read_object(const Json& entry, const std::string& path, GameObject* parent, int depth,
+                     bool is_template);
+    void read_component(const Json& entry, const std::string& path, GameObject& object);
+    void register_id(const Json& id, const std::string& path, IdTarget target, long order);
+    bool read_vec3(const Json& j, const std::string& path, long order, Vec3& out);
+
+    void set_fields(const PendingFields& pending);
+    bool convert(const Json& j, const Shape& shape, const std::string& path, long order,
+                 Value& out);
+    bool reference(const Json& j, const Shape& shape, const std::string& path, long order,
+                   Value& out);
+    void report_set_error(const Shape& shape, std::string path, std::string_view error, long order);
+    void apply_override(const JsonSceneSource::Override& o);
+
+    World& world_;
+    FaultList& faults_;
+    ConvertContext cx_;
+    long next_order_ = 1;
+    std::vector<std::string> scene_layers_;  // beyond Default and Player, in file order
+    std::map<std::string, int, std::less<>> layer_indices_;
+    std::map<std::string, IdTarget, std::less<>> ids_;
+    std::vector<Root> roots_;
+    std::vector<PendingFields> pending_;
+    std::set<const GameObject*> incomplete_;  // objects with a component that was not made
+    std::map<const TypeInfo*, bool> abstract_;
+};
+
+void SceneBuilder::build(const Json& doc, const std::string& scene_name,
+                         const std::vector<JsonSceneSource::Override>& overrides) {
+    if (!doc.is_object()) {
+        fault("", mismatch("an object with \"scene\" and \"objects\"", doc), 0);
+        return;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (std::find(std::begin(kTopKeys), std::end(kTopKeys), key) == std::end(kTopKeys))
+            fault(child("", key),
+                  fmt::format("unknown key \"{}\" (known: scene, layers, objects, templates)", key),
+                  0);
+    }
+    read_scene_name(doc, scene_name);
+    read_layers(doc);
+    read_object_list(doc, "objects", false);
+    read_object_list(doc, "templates", true);
+    // Every object and component exists now, so references may point anywhere.
+    for (const PendingFields& p : pending_)
+        set_fields(p);
+    for (const auto& o : overrides)
+        apply_override(o);
+}
+
+void SceneBuilder::read_scene_name(const Json& doc, const std::string& scene_name) {
+    auto it = doc.find("scene");
+    if (it == doc.end()) {
+        fault("", "missing key \"scene\"", 0);
+    } else if (!it->is_string()) {
+        fault("/scene", mismatch("a text", *it), 0);
+    } else if (it->get_ref<const std::string&>() != scene_name) {
+        fault("/scene",
+              fmt::format("the scene is named \"{}\" but its file is for scene \"{}\"",
+                          it->get_ref<const std::string&>(), scene_name),
+              0);
+    }
+}
+
+void SceneBuilder::read_layers(const Json& doc) {
+    for (const char* built_in : {"Default", "Player"})
+        layer_indices_.emplace(built_in, world_.layer_index(built_in));
+    auto it = doc.find("layers");
+    if (it == doc.end())
+        return;
+    if (!it->is_array()) {
+        fault("/layers", mismatch("a list of layer names", *it), 0);
+        return;
+    }
+    size_t fresh = 0;  // names the world does not have yet
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& entry = (*it)[i];
+        std::string path = child("/layers", i);
+        if (!entry.is_string()) {
+            fault(path, mismatch("a layer name (a text)", entry), 0);
+            continue;
+        }
+        const std::string& name = entry.get_ref<const std::string&>();
+        if (name.empty()) {
+            fault(path, "the layer name is empty", 0);
+        } else if (name == "Default" || name == "Player") {
+            fault(path, fmt::format("\"{}\" is always there; list only the other layers", name), 0);
+        } else if (layer_indices_.count(name)) {
+            fault(path, fmt::format("layer \"{}\" is listed twice", name), 0);
+        } else {
+            // The index add_layer will hand out in commit, in this same order.
+            int index = world_.layer_index(name);
+            if (index < 0)
+                index = int(world_.layer_names().size() + fresh++);
+            layer_indices_.emplace(name, index);
+            scene_layers_.push_back(name);
+        }
+    }
+    const size_t total = 2 + scene_layers_.size();
+    if (total > kMaxLayers) {
+        fault(
+            "/layers",
+            fmt::format("{} layers counting Default and Player; at most {} fit", total, kMaxLayers),
+            0);
+    } else if (world_.layer_names().size() + fresh > kMaxLayers) {
+        fault("/layers",
+              fmt::format("earlier scenes already made {} layers; {} more would pass the limit "
+                          "of {}",
+                          world_.layer_names().size(), fresh, kMaxLayers),
+              0);
+    }
+}
+
+void SceneBuilder::read_object_list(const Json& doc, const char* key, bool templates) {
+    auto it = doc.find(key);
+    if (it == doc.end())
+        return;
+    std::string path = child("", key);
+    if (!it->is_array()) {
+        fault(path, mismatch("a list of objects", *it), 0);
+        return;
+    }
+    for (size_t i = 0; i < it->size(); ++i)
+        read_object((*it)[i], child(path, i), nullptr, 0, templates);
+}
+
+void SceneBuilder::read_object(const Json& entry, const std::string& path, GameObject* parent,
+                               int depth, bool is_template) {
+    const long order = next_order_++;
+    if (!entry.is_object()) {
+        fault(path, mismatch("an object entry (a JSON object)", entry), order);
+        return;
+    }
+    if (depth > kMaxDepth) {
+        fault(path, fmt::format("objects nest deeper than {} levels", kMaxDepth), order);
+        return;
+    }
+    scene_json::check_keys(entry, path,
+                           {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                            "survives_scene_loads", "components", "children"},
+                           faults_, order);
+
+    std::string name;
+    auto name_it = entry.find("name");
+    if (name_it == entry.end()) {
+        fault(path, "missing key \"name\"", order);
+    } else if (!name_it->is_string()) {
+        fault(child(path, "name"), mismatch("a text", *name_it), order);
+    } else {
+        name = name_it->get<std::string>();
+        if (name.empty()) {
+            fault(child(path, "name"), "the name is empty", order);
+        } else if (name.find('/') != std::string::npos) {
+            fault(child(path, "name"), "a name cannot hold '/': object paths use it", order);
+        }
+    }
+
+    GameObject& object = world_.create_unborn(name, parent);
+    if (!parent)
+        roots_.push_back(Root{&object, is_template, false});
+
+    if (auto it = entry.find("id"); it != entry.end())
+        register_id(*it, child(path, "id"), IdTarget{&object, nullptr, {}}, order);
+    if (auto it = entry.find("tag"); it != entry.end()) {
+        if (!it->is_string()) {
+            fault(child(path, "tag"), mismatch("a tag name (a text)", *it), order);
+        } else if (it->get_ref<const std::string&>().empty()) {
+            fault(child(path, "tag"), "the tag is empty", order);
+        } else {
+            object.set_tag(it->get<std::string>());
+        }
+    }
+    if (auto it = entry.find("layer"); it != entry.end()) {
+        if (!it->is_string()) {
+            fault(child(path, "layer"), mismatch("a layer name (a text)", *it), order);
+        } else if (auto layer = layer_indices_.find(it->get_ref<const std::string&>());
+                   layer != layer_indices_.end()) {
+            object.set_layer(layer->second);
+        } else {
+            std::vector<std::string> known{"Default", "Player"};
+            known.insert(known.end(), scene_layers_.begin(), scene_layers_.end());
+            fault(child(path, "layer"),
+                  fmt::format("unknown layer \"{}\" (this scene has {})",
+                              it->get_ref<const std::string&>(), join_names(known)),
+                  order);
+        }
+    }
+    if (auto it = entry.find("active"); it != entry.end()) {
+        if (it->is_boolean()) {
+            object.set_active(it->get<bool>());
+        } else {
+            fault(child(path, "active"), mismatch("true or false", *it), order);
+        }
+    }
+    Vec3 v;
+    if (auto it = entry.find("position"); it != entry.end())
+        if (read_vec3(*it, child(path, "position"), order, v))
+            object.set_local_position(v);
+    if (auto it = entry.find("rotation"); it != entry.end())
+        if (read_vec3(*it, child(path, "rotation"), order, v))
+            object.set_local_rotation(Quat::euler(v));
+    if (auto it = entry.find("scale"); it != entry.end())
+        if (read_vec3(*it, child(path, "scale"), order, v))
+            object.set_local_scale(v);
+    if (auto it = entry.find("survives_scene_loads"); it != entry.end()) {
+        std::string at = child(path, "survives_scene_loads");
+        if (!it->is_boolean()) {
+            fault(at, mismatch("true or false", *it), order);
+        } else if (it->get<bool>()) {
+            if (parent) {
+                fault(at, "only a scene root can survive scene loads", order);
+            } else if (is_template) {
+                fault(at, "a template cannot survive scene loads", order);
+            } else {
+                roots_.back().survives = true;
+            }
+        }
+    }
+
+    if (auto it = entry.find("components"); it != entry.end()) {
+        std::string at = child(path, "components");
+        if (!it->is_array()) {
+            fault(at, mismatch("a list of components", *it), order);
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                read_component((*it)[i], child(at, i), object);
+        }
+    }
+    if (auto it = entry.find("children"); it != entry.end()) {
+        std::string at = child(path, "children");
+        if (!it->is_array()) {
+            fault(at, mismatch("a list of objects", *it), order);
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                read_object((*it)[i], child(at, i), &object, depth + 1, is_template);
+        }
+    }
+}
+
+void SceneBuilder::read_component(const Json& entry, const std::string& path, GameObject& object) {
+    const long order = next_order_++;
+    if (!entry.is_object()) {
+        fault(path, mismatch("a component entry (a JSON object)", entry), order);
+        incomplete_.insert(&object);
+        return;
+    }
+    scene_json::check_keys(entry, path, {"type", "id", "enabled", "fields"}, faults_, order);
+
+    const TypeInfo* type = nullptr;
+    auto type_it = entry.find("type");
+    if (type_it == entry.end()) {
+        fault(path, "missing key \"type\"", order);
+    } else if (!type_it->is_string()) {
+        fault(child(path, "type"), mismatch("a component type name (a text)", *type_it), order);
+    } else {
+        const std::string& name = type_it->get_ref<const std::string&>();
+        type = TypeRegistry::global().find(name);
+        if (!type) {
+            fault(child(path, "type"), fmt::format("unknown component type \"{}\"", name), order);
+        } else {
+            // TypeInfo cannot say whether it is abstract; a trial instance tells.
+            auto [known, inserted] = abstract_.emplace(type, false);
+            if (inserted)
+                known->second = type->create() == nullptr;
+            if (known->second) {
+                fault(child(path, "type"),
+                      fmt::format("component type \"{}\" is abstract; name a concrete type "
+                                  "derived from it",
+                                  name),
+                      order);
+                type = nullptr;
+            }
+        }
+    }
+
+    Component* component = type ? &object.add_component(*type) : nullptr;
+    if (!component)
+        incomplete_.insert(&object);
+
+    if (auto it = entry.find("id"); it != entry.end())
+        register_id(*it, child(path, "id"), IdTarget{nullptr, component, {}}, order);
+    if (auto it = entry.find("enabled"); it != entry.end()) {
+        if (!it->is_boolean()) {
+            fault(child(path, "enabled"), mismatch("true or false", *it), order);
+        } else if (component) {
+            component->set_enabled(it->get<bool>());
+        }
+    }
+    const Json* fields = nullptr;
+    if (auto it = entry.find("fields"); it != entry.end()) {
+        if (it->is_object()) {
+            fields = &*it;
+        } else {
+            fault(child(path, "fields"), mismatch("an object of field values", *it), order);
+        }
+    }
+    if (component)
+        pending_.push_back(PendingFields{component, type, fields, path, order});
+}
+
+void SceneBuilder::register_id(const Json& id, const std::string& path, IdTarget target,
+                               long order) {
+    if (!id.is_string()) {
+        fault(path, mismatch("an id (a text)", id), order);
+        return;
+    }
+    const std::string& text = id.get_ref<const std::string&>();
+    if (text.empty()) {
+        fault(path, "the id is empty", order);
+        return;
+    }
+    target.path = path;
+    auto [it, inserted] = ids_.emplace(text, std::move(target));
+    if (!inserted)
+        fault(path, fmt::format("id \"{}\" is already used at {}", text, it->second.path), order);
+}
+
+bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order, Vec3& out) {
+    if (!j.is_array()) {
+        fault(path, mismatch("a vector [x, y, z]", j), order);
+        return false;
+    }
+    if (j.size() != 3) {
+        fault(path, fmt::format("expected 3 numbers [x, y, z], found {} in the list", j.size()),
+              order);
+        return false;
+    }
+    float xyz[3];
+    bool ok = true;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) {
+            fault(child(path, i), mismatch("a number", j[i]), order);
+            ok = false;
+            continue;
+        }
+        xyz[i] = float(j[i].get<double>());
+        if (!std::isfinite(xyz[i])) {
+            fault(child(path, i), fmt::format("{} is too large for a vector", j[i].dump()), order);
+            ok = false;
+        }
+    }
+    if (ok)
+        out = Vec3{xyz[0], xyz[1], xyz[2]};
+    return ok;
+}
+
+// ---- Fields --------------------------------------------------------------------------------
+
+void SceneBuilder::set_fields(const PendingFields& p) {
+    const std::string fields_path = child(p.path, "fields");
+    if (p.fields) {
+        for (const auto& [key, value] : p.fields->items()) {
+            std::string path = child(fields_path, key);
+            const FieldInfo* field = p.type->find_field(key);
+            if (!field) {
+                fault(path,
+                      fmt::format("unknown field \"{}\" of {} ({})", key, p.type->name(),
+                                  field_names(*p.type)),
+                      p.order);
+                continue;
+            }
+            Value converted;
+            if (!convert(value, *field->shape, path, p.order, converted))
+                continue;
+            std::string error = field->set(p.component, converted, cx_);
+            if (!error.empty()) {
+                report_set_error(*field->shape, path, error, p.order);
+            } else if (std::string at; find_infinite(field->get(p.component), path, at)) {
+                fault(at, "the number is too large for the field", p.order);
+            }
+        }
+    }
+    for (const FieldInfo* field : p.type->all_fields()) {
+        if (field->required && !(p.fields && p.fields->contains(field->name)))
+            fault(p.path,
+                  fmt::format("missing required field \"{}\" of {}", field->name, p.type->name()),
+                  p.order);
+    }
+}
+
+bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string& path, long order,
+                           Value& out) {
+    auto integer = [&](const Json& n) {
+        if (n.is_number_unsigned() && n.get<uint64_t>() > uint64_t(INT64_MAX)) {
+            fault(path, fmt::format("integer {} is out of range", n.dump()), order);
+            return false;
+        }
+        out = Value(n.get<int64_t>());
+        return true;
+    };
+    switch (shape.kind) {
+        case Kind::Bool:
+            if (!j.is_boolean())
+                break;
+            out = Value(j.get<bool>());
+            return true;
+        case Kind::Int:
+            if (!j.is_number_integer())
+                break;
+            return integer(j);
+        case Kind::Float:
+            if (!j.is_number())
+                break;
+            out = Value(j.get<double>());
+            return true;
+        case Kind::String:
+            if (!j.is_string())
+                break;
+            out = Value(j.get<std::string>());
+            return true;
+        case Kind::Vec3: {
+            Vec3 v;
+            if (!read_vec3(j, path, order, v))
+                return false;
+            out = Value(v);
+            return true;
+        }
+        case Kind::Object:
+        case Kind::Component:
+            return reference(j, shape, path, order, out);
+        case Kind::List: {
+            if (!j.is_array())
+                break;
+            ValueList items(j.size());
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i)
+                ok = convert(j[i], *shape.element, child(path, i), order, items[i]) && ok;
+            out = Value(std::move(items));
+            return ok;
+        }
+        case Kind::Record: {
+            if (!j.is_object())
+                break;
+            const RecordInfo& record = shape.record();
+            ValueRecord members;
+            bool ok = true;
+            for (const auto& [key, value] : j.items()) {
+                std::string at = child(path, key);
+                const FieldInfo* member = record.find(key);
+                if (!member) {
+                    fault(at,
+                          fmt::format("unknown member \"{}\" of {} ({})", key, record.name,
+                                      member_names(record)),
+                          order);
+                    ok = false;
+                    continue;
+                }
+                Value v;
+                if (convert(value, *member->shape, at, order, v)) {
+                    members.emplace_back(key, std::move(v));
+                } else {
+                    ok = false;
+                }
+            }
+            for (const FieldInfo& member : record.fields) {
+                if (member.required && !j.contains(member.name)) {
+                    fault(path,
+                          fmt::format("missing required member \"{}\" of {}", member.name,
+                                      record.name),
+                          order);
+                    ok = false;
+                }
+            }
+            out = Value(std::move(members));
+            return ok;
+        }
+        case Kind::Any:
+            if (j.is_null()) {
+                out = Value();
+            } else if (j.is_boolean()) {
+                out = Value(j.get<bool>());
+            } else if (j.is_number_integer()) {
+                return integer(j);
+            } else if (j.is_number_float()) {
+                out = Value(j.get<double>());
+            } else if (j.is_string()) {
+                out = Value(j.get<std::string>());
+            } else {
+                break;
+            }
+            return true;
+    }
+    fault(path, mismatch(expected(shape), j), order);
+    return false;
+}
+
+bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::string& path, long order,
+                             Value& out) {
+    if (j.is_null()) {
+        out = Value();
+        return true;
+    }
+    if (!j.is_object()) {
+        fault(path, mismatch(expected(shape), j), order);
+        return false;
+    }
+    const bool wants_component = shape.kind == Kind::Component;
+    if (wants_component) {
+        scene_json::check_keys(j, path, {"ref", "type"}, faults_, order);
+    } else {
+        scene_json::check_keys(j, path, {"ref"}, faults_, order);
+    }
+    auto ref = j.find("ref");
+    if (ref == j.end()) {
+        fault(path, "missing key \"ref\"", order);
+        return false;
+    }
+    if (!ref->is_string()) {
+        fault(child(path, "ref"), mismatch("an id (a text)", *ref), order);
+        return false;
+    }
+    const std::string& id = ref->get_ref<const std::string&>();
+    auto target_it = ids_.find(id);
+    if (target_it == ids_.end()) {
+        fault(child(path, "ref"), fmt::format("no object or component has the id \"{}\"", id),
+              order);
+        return false;
+    }
+    const IdTarget& target = target_it->second;
+    if (!target.object && !target.component)
+        return false;
+
+    if (!wants_component) {
+        if (target.component) {
+            fault(path,
+                  fmt::format("\"{}\" is a {} component, not a scene object", id,
+                              target.component->type().name()),
+                  order);
+            return false;
+        }
+        out = Value(target.object->handle());
+        return true;
+    }
+
+    const TypeInfo& wanted = shape.component_type();
+    auto type_it = j.find("type");
+    if (target.component) {
+        if (type_it != j.end()) {
+            fault(child(path, "type"),
+                  fmt::format("\"{}\" is a component already; \"type\" only picks a component "
+                              "of an object",
+                              id),
+                  order);
+            return false;
+        }
+        if (!target.component->type().is_a(wanted)) {
+            fault(path,
+                  fmt::format("\"{}\" is a {} component, not a {}", id,
+                              target.component->type().name(), wanted.name()),
+                  order);
+            return false;
+        }
+        out = Value(target.component->handle());
+        return true;
+    }
+
+    const TypeInfo* pick = &wanted;
+    if (type_it != j.end()) {
+        if (!type_it->is_string()) {
+            fault(child(path, "type"), mismatch("a component type name (a text)", *type_it), order);
+            return false;
+        }
+        const std::string& name = type_it->get_ref<const std::string&>();
+        pick = TypeRegistry::global().find(name);
+        if (!pick) {
+            fault(child(path, "type"), fmt::format("unknown component type \"{}\"", name), order);
+            return false;
+        }
+        if (!pick->is_a(wanted)) {
+            fault(child(path, "type"),
+                  fmt::format("the field takes a {} component and {} is not one", wanted.name(),
+                              name),
+                  order);
+            return false;
+        }
+    }
+    Component* found = target.object->get_component(*pick);
+    if (!found) {
+        // A component that failed to be made may have been the one meant.
+        if (!incomplete_.count(target.object))
+            fault(path, fmt::format("object \"{}\" has no {} component", id, pick->name()), order);
+        return false;
+    }
+    out = Value(found->handle());
+    return true;
+}
+
+// The engine's setters say where in a list or record a value failed by leading with
+// "[2]: " or "member: "; that place belongs in the path.
+void SceneBuilder::report_set_error(const Shape& shape, std::string path, std::string_view error,
+                                    long order) {
+    const Shape* at = &shape;
+    for (;;) {
+        if (at->kind == Kind::List && error.starts_with('[')) {
+            size_t close = error.find("]: ");
+            std::string_view digits =
+                error.substr(1, close == std::string_view::npos ? 0 : close - 1);
+            if (close == std::string_view::npos || digits.empty() ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos)
+                break;
+            path = child(path, digits);
+            at = at->element;
+            error.remove_prefix(close + 3);
+            continue;
+        }
+        if (at->kind == Kind::Record) {
+            size_t colon = error.find(": ");
+            const FieldInfo* member = colon == std::string_view::npos
+                                          ? nullptr
+                                          : at->record().find(error.substr(0, colon));
+            if (!member)
+                break;
+            path = child(path, member->name);
+            at = member->shape;
+            error.remove_prefix(colon + 2);
+            continue;
+        }
+        break;
+    }
+    fault(path, std::string(error), order);
+}
+
+// ---- Overrides -----------------------------------------------------------------------------
+
+void SceneBuilder::apply_override(const JsonSceneSource::Override& o) {
+    const std::string label = fmt::format("override {}.{}", o.type_name, o.field);
+    auto report = [&](std::string reason) { fault(label, std::move(reason), kOverrideOrder); };
+
+    const TypeInfo* type = TypeRegistry::global().find(o.type_name);
+    if (!type)
+        return report(fmt::format("unknown component type \"{}\"", o.type_name));
+    std::string name;
+    long index = -1;
+    if (!parse_override_field(o.field, name, index))
+        return report(fmt::format("\"{}\" is not a field name or NAME[INDEX]", o.field));
+    const FieldInfo* field = type->find_field(name);
+    if (!field)
+        return report(
+            fmt::format("unknown field \"{}\" of {} ({})", name, type->name(), field_names(*type)));
+    if (index >= 0 && field->shape->kind != Kind::List)
+        return report(fmt::format("field \"{}\" of {} is not a list", name, type->name()));
+
+    for (const PendingFields& p : pending_) {
+        if (!p.type->is_a(*type))
+            continue;
+        Value value = o.value;
+        if (index >= 0) {
+            Value list = field->get(p.component);
+            auto& items = std::get<ValueList>(list.data);
+            if (size_t(index) >= items.size()) {
+                report(fmt::format("on {}: index {} is past the end of the list ({} items)", p.path,
+                                   index, items.size()));
+                continue;
+            }
+            items[size_t(index)] = std::move(value);
+            value = std::move(list);
+        }
+        std::string error = field->set(p.component, value, cx_);
+        if (!error.empty())
+            report(fmt::format("on {}: {}", p.path, error));
+    }
+}
+
+// ---- Ending the build ----------------------------------------------------------------------
+
+void SceneBuilder::commit() {
+    for (const std::string& name : scene_layers_)
+        world_.add_layer(name);
+    for (const Root& root : roots_) {
+        if (root.is_template)
+            world_.make_template(*root.object);
+        if (root.survives)
+            world_.keep_across_scene_loads(*root.object);
+    }
+}
+
+void SceneBuilder::discard() {
+    for (const Root& root : roots_)
+        world_.destroy_immediate(*root.object);
+    roots_.clear();
+}
+
+bool valid_scene_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+std::string JsonSceneSource::scene_path(const std::string& scene_name) const {
+    return (std::filesystem::path(directory_) / (scene_name + ".json")).string();
+}
+
+void JsonSceneSource::add_override(std::string type_name, std::string field, Value value) {
+    overrides_.push_back(Override{std::move(type_name), std::move(field), std::move(value)});
+}
+
+std::vector<std::string> JsonSceneSource::build_lines(Engine& engine,
+                                                      const std::string& scene_name) {
+    const std::vector<Override> overrides = std::move(overrides_);
+    overrides_.clear();
+    FaultList faults(scene_path(scene_name));
+    if (!valid_scene_name(scene_name)) {
+        faults.add("", fmt::format("\"{}\" is not a scene name", scene_name));
+        return faults.lines();
+    }
+    Json doc;
+    if (!scene_json::read_json_file(scene_path(scene_name), doc, faults))
+        return faults.lines();
+    SceneBuilder builder(engine, faults);
+    builder.build(doc, scene_name, overrides);
+    if (faults.empty()) {
+        builder.commit();
+    } else {
+        builder.discard();
+    }
+    return faults.lines();
+}
+
+std::string JsonSceneSource::build(Engine& engine, const std::string& scene_name) {
+    std::string out;
+    for (const std::string& line : build_lines(engine, scene_name)) {
+        if (!out.empty())
+            out += '\n';
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace vexo

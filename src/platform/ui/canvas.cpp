@@ -1,0 +1,36 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/engine/game_object.h"
+
+namespace vexo {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.name("Canvas")
+        .field("sort_order", &Canvas::sort_order)
+        .method("set_enabled", &Canvas::set_enabled);
+}
+
+Canvas* Canvas::enclosing(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (Canvas* canvas = o->get_component<Canvas>())
+            return canvas;
+    return nullptr;
+}
+
+bool Canvas::shows(const Component& element) {
+    if (!element.is_active_and_enabled())
+        return false;
+    bool under_canvas = false;
+    for (const GameObject* o = &element.game_object(); o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (!c->type().is_a(Canvas::static_type()))
+                continue;
+            if (!c->is_active_and_enabled())
+                return false;
+            under_canvas = true;
+        }
+    }
+    return under_canvas;
+}
+
+}  // namespace vexo

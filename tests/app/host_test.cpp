@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "app/host.h"
+#include "app_test_support.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+
+namespace vexo::testing {
+namespace {
+
+class HostSetup : public ::testing::Test {
+  protected:
+    HostSetup() {
+        options.scenes_dir = "tests/scenarios/scenes";
+        options.settings_path = "";
+        options.log_to_stdout = false;
+    }
+    std::unique_ptr<Host> create() {
+        auto host = Host::create(options, error);
+        EXPECT_EQ(host == nullptr, !error.empty()) << error;
+        return host;
+    }
+    TempDir dir;
+    HostOptions options;
+    std::string error;
+};
+
+TEST_F(HostSetup, SetsUpAnEngineForTheRun) {
+    options.settings_path =
+        dir.write("settings.json", R"({"store_page": "https://x", "store_build": false})");
+    options.seed = 42;
+    options.keep_log_in_memory = true;
+    auto host = create();
+    ASSERT_TRUE(host);
+    Engine& engine = host->engine();
+    EXPECT_EQ(engine.settings().get("store_page"), "https://x");
+    EXPECT_TRUE(engine.settings().has("store_build"));
+    EXPECT_FALSE(engine.settings().get_bool("store_build", true));
+    EXPECT_EQ(engine.random().seed(), 42u);
+    EXPECT_EQ(engine.scenes().build_list(), (std::vector<std::string>{"Lab", "Menu", "Annex"}));
+    EXPECT_NE(TypeRegistry::global().find("Button"), nullptr);
+    EXPECT_NE(TypeRegistry::global().find("AudioSource"), nullptr);
+    EXPECT_EQ(host->analytics_events(), nullptr) << "no analytics SDK yet";
+    engine.log().log("hello");
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0].text, "hello");
+}
+
+TEST_F(HostSetup, OpensTheSaveAndWritesTheLogFile) {
+    options.save_path = dir.path("save.db");
+    options.log_path = dir.path("run.log");
+    {
+        auto host = create();
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->engine().store().persistent());
+        host->engine().store().set_int("coins", 3);
+        host->engine().log().log("to the file");
+        EXPECT_TRUE(host->engine().log().lines().empty()) << "memory only when asked";
+    }
+    EXPECT_EQ(TempDir::read(options.log_path), "to the file\n");
+    EXPECT_EQ(KeyValueStore::open(options.save_path, [](const std::string&) {})->get_int("coins"),
+              3);
+}
+
+TEST_F(HostSetup, RefusesBadFilesNamingTheFileAndTheFault) {
+    struct Case {
+        const char* name;
+        const char* settings;  // null: no settings file at all
+        const char* error;     // after the file's path
+    };
+    const Case cases[] = {
+        {"missing settings", nullptr, ""},
+        {"not JSON", "{\"a\": ", ""},
+        {"not an object", "[\"a\"]", ": /: expected an object of settings"},
+        {"a number", "{\"volume\": 3}",
+         ": /volume: expected a text or true/false, found integer 3"},
+        {"a nested object", "{\"ads\": {\"on\": true}}", ": /ads: expected a text or true/false"},
+    };
+    options.save_path = dir.path("save.db");
+    for (const Case& c : cases) {
+        options.settings_path = dir.path(std::string(c.name) + ".json");
+        if (c.settings)
+            dir.write(std::string(c.name) + ".json", c.settings);
+        EXPECT_FALSE(create()) << c.name;
+        EXPECT_TRUE(error.starts_with(options.settings_path + c.error)) << c.name << ": " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(options.save_path)) << "a refused run leaves no save";
+
+    options.settings_path = "";
+    options.scenes_dir = dir.path("empty");
+    EXPECT_FALSE(create());
+    EXPECT_NE(error.find("build.json"), std::string::npos) << error;
+
+    options.scenes_dir = "tests/scenarios/scenes";
+    options.log_path = dir.path("no/such/dir/run.log");
+    EXPECT_FALSE(create());
+    EXPECT_EQ(error, options.log_path + ": cannot open the log file for writing");
+}
+
+}  // namespace
+}  // namespace vexo::testing

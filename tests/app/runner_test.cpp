@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "app/scenario/runner.h"
+#include "app_test_support.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/register_ui_types.h"
+#include "platform/ui/text.h"
+#include "support/probe.h"
+
+namespace vexo::testing {
+namespace {
+
+using namespace vexo::scenario;
+using testbed::Probe;
+using Status = Outcome::Status;
+
+// /Rig (Probe: speed 2.5, other -> Arm, partner -> Arm's Probe, numbers [1, 2, 3])
+//   Arm (Probe)
+// /Door, /Ball (Probes)     /Panel (Text "Ready", Image fill 0.25)
+class Commands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testbed::register_probe_types();
+        register_ui_types();
+        engine.log().add_memory_sink();
+        World& world = engine.world();
+        rig = &world.create_object("Rig");
+        arm = &world.create_object("Arm", rig);
+        auto& rig_probe = rig->add_component<Probe>();
+        rig_probe.speed = 2.5f;
+        rig_probe.other = arm;
+        rig_probe.partner = &arm->add_component<Probe>();
+        rig_probe.numbers = {1, 2, 3};
+        world.create_object("Door").add_component<Probe>();
+        world.create_object("Ball").add_component<Probe>();
+        GameObject& panel = world.create_object("Panel");
+        panel.add_component<Text>().text = "Ready";
+        panel.add_component<Image>().fill_amount = 0.25f;
+        engine.step_frame();
+    }
+
+    Outcome run(const std::string& line) { return runner.execute(parse_line(line)); }
+    Status status(const std::string& line) { return run(line).status; }
+    std::vector<std::string> logged_since(size_t from) {
+        std::vector<std::string> out;
+        const auto& lines = engine.log().lines();
+        for (size_t i = from; i < lines.size(); ++i)
+            out.push_back(lines[i].text);
+        return out;
+    }
+
+    Engine engine;
+    std::vector<std::string> events;
+    Runner runner{Environment{&engine, {}, nullptr}};
+    GameObject* rig = nullptr;
+    GameObject* arm = nullptr;
+};
+
+TEST_F(Commands, LogExpectationsMatchInOrderFromThePreviousMatch) {
+    for (const char* line : {"alpha", "beta start", "gamma", "beta start 2"})
+        engine.log().log(line);
+    engine.log().error("boom");
+    EXPECT_EQ(status("expect log \"beta*\""), Status::Ok);
+    EXPECT_EQ(status("expect log \"alpha\""), Status::Failed) << "alpha came before the match";
+    EXPECT_EQ(status("expect nolog \"alpha\""), Status::Ok);
+    EXPECT_EQ(status("expect log \"beta\""), Status::Failed)
+        << "without * the whole line must match";
+    EXPECT_EQ(status("expect nolog \"beta start 2\""), Status::Failed);
+    EXPECT_EQ(status("expect log \"beta start 2\""), Status::Ok) << "nolog does not move the start";
+    EXPECT_EQ(status("expect log \"gamma\""), Status::Failed);
+    EXPECT_EQ(status("expect log \"[error] boom\""), Status::Ok)
+        << "error lines carry their marker";
+    EXPECT_EQ(status("expect nolog \"*\""), Status::Ok) << "nothing after the last match";
+    engine.log().log("delta");
+    EXPECT_EQ(status("expect log \"delta\""), Status::Ok) << "lines written later are seen";
+}
+
+TEST_F(Commands, AFailedLogExpectationShowsTheLinesItLookedAt) {
+    engine.log().log("Probe Rig ping");
+    Outcome missing = run("expect log \"Probe Rig pong\"");
+    EXPECT_EQ(missing.status, Status::Failed);
+    EXPECT_NE(missing.message.find("| Probe Rig ping"), std::string::npos) << missing.message;
+    Outcome present = run("expect nolog \"Probe Rig p*\"");
+    EXPECT_EQ(present.status, Status::Failed);
+    EXPECT_NE(present.message.find("Probe Rig ping"), std::string::npos) << present.message;
+}
+
+TEST_F(Commands, AnalyticsExpectationsNeedAnSdk) {
+    Outcome without = run("expect analytics \"level_start\"");
+    EXPECT_EQ(without.status, Status::Failed);
+    EXPECT_EQ(without.message, "no analytics SDK in this build");
+
+    Runner with{Environment{&engine, {}, &events}};
+    events = {"level_start 1", "ad_shown", "level_start 2"};
+    EXPECT_EQ(with.execute(parse_line("expect analytics \"level_start*\"")).status, Status::Ok);
+    EXPECT_EQ(with.execute(parse_line("expect analytics \"level_start 2\"")).status, Status::Ok);
+    EXPECT_EQ(with.execute(parse_line("expect analytics \"ad_shown\"")).status, Status::Failed)
+        << "the match moved past it";
+}
+
+TEST_F(Commands, FieldExpectationsCompareByKind) {
+    struct Case {
+        const char* line;
+        Status status;
+        const char* found = "";  // part of the failure message
+    };
+    const Case cases[] = {
+        {"expect field Probe(/Rig).count 0", Status::Ok},
+        {"expect field Probe(/Rig).count 1", Status::Failed, "found 0"},
+        {"expect field Probe(/Rig).speed 2.5", Status::Ok},
+        {"expect field Probe(/Rig).speed 2.50005", Status::Ok},
+        {"expect field Probe(/Rig).speed 2.5002", Status::Failed, "found 2.5"},
+        {"expect field Probe(/Rig).flag false", Status::Ok},
+        {"expect field Probe(/Rig).label \"\"", Status::Ok},
+        {"expect field Probe(/Rig).numbers[2] 3", Status::Ok},
+        {"expect field Probe(/Rig).numbers[3] 3", Status::Error},
+        {"expect field Probe(/Rig).other /Rig/Arm", Status::Ok},
+        {"expect field Probe(/Rig).other @Probe(/Rig).partner", Status::Ok},
+        {"expect field Probe(/Rig).other /Rig", Status::Failed, "found /Rig/Arm"},
+        {"expect field Probe(/Rig).other none", Status::Failed, "found /Rig/Arm"},
+        {"expect field Probe(/Rig).partner /Rig/Arm", Status::Ok},
+        {"expect field Probe(/Rig).partner /Door", Status::Failed, "found Probe on /Rig/Arm"},
+        {"expect field Probe(/Arm).other none", Status::Error},
+        {"expect field Probe(/Rig/Arm).other none", Status::Ok},
+        {"expect field Probe(/Rig/Arm).other /Nope", Status::Error},
+        {"expect field Probe(/Rig).payload none", Status::Ok},
+        {"expect field Probe.count 0", Status::Error},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run(c.line);
+        EXPECT_EQ(outcome.status, c.status) << c.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(c.found), std::string::npos)
+            << c.line << ": " << outcome.message;
+    }
+}
+
+TEST_F(Commands, SetWritesFieldsElementsAndReferences) {
+    auto& probe = *rig->get_component<Probe>();
+    EXPECT_EQ(status("set Probe(/Rig).count 4"), Status::Ok);
+    EXPECT_EQ(status("set Probe(/Rig).speed 3"), Status::Ok);
+    EXPECT_EQ(status("set Probe(/Rig).numbers[1] 20"), Status::Ok);
+    EXPECT_EQ(status("set Probe(/Rig).other /Door"), Status::Ok);
+    EXPECT_EQ(status("set Probe(/Rig).partner /Ball"), Status::Ok) << "the object's Probe";
+    EXPECT_EQ(status("set Probe(/Rig).payload \"cargo\""), Status::Ok);
+    EXPECT_EQ(probe.count, 4);
+    EXPECT_FLOAT_EQ(probe.speed, 3.0f);
+    EXPECT_EQ(probe.numbers, (std::vector<int>{1, 20, 3}));
+    EXPECT_EQ(probe.other.get(), engine.world().find_path("/Door"));
+    EXPECT_EQ(probe.partner.get(), engine.world().find_path("/Ball")->get_component<Probe>());
+    EXPECT_EQ(probe.payload, Value("cargo"));
+    EXPECT_EQ(status("set Probe(/Rig).other none"), Status::Ok);
+    EXPECT_FALSE(probe.other);
+
+    Outcome no_probe = run("set Probe(/Rig).partner /Panel");
+    EXPECT_EQ(no_probe.status, Status::Error);
+    EXPECT_NE(no_probe.message.find("/Panel has no Probe component"), std::string::npos);
+    EXPECT_EQ(status("set Probe(/Rig).numbers[5] 1"), Status::Error);
+    EXPECT_EQ(probe.numbers.size(), 3u);
+}
+
+TEST_F(Commands, CallsRunMethodsByName) {
+    const size_t start = engine.log().lines().size();
+    EXPECT_EQ(status("call Probe(/Rig).Ping"), Status::Ok);
+    EXPECT_EQ(status("call Probe(/Rig).Add 3"), Status::Ok);
+    EXPECT_EQ(status("call Probe(/Rig).SetSpeed 1"), Status::Ok) << "an integer for a float";
+    EXPECT_EQ(status("call Probe(/Rig).Say \"hi\""), Status::Ok);
+    EXPECT_EQ(logged_since(start),
+              (std::vector<std::string>{"Probe Rig ping", "Probe Rig count 3", "Probe Rig speed 1",
+                                        "Probe Rig says hi"}));
+    Outcome ambiguous = run("call Probe.Ping");
+    EXPECT_EQ(ambiguous.status, Status::Error);
+    EXPECT_NE(ambiguous.message.find("write Probe(OBJECT) to pick one"), std::string::npos);
+}
+
+TEST_F(Commands, ContactsReachBothSidesAndTriggersOnlyTheTrigger) {
+    const size_t start = engine.log().lines().size();
+    EXPECT_EQ(status("contact /Door /Ball"), Status::Ok);
+    EXPECT_EQ(status("enter /Door /Ball"), Status::Ok);
+    EXPECT_EQ(logged_since(start),
+              (std::vector<std::string>{"Probe Door contact Ball", "Probe Ball contact Door",
+                                        "Probe Door trigger Ball"}));
+    EXPECT_EQ(status("contact /Door /Nope"), Status::Error);
+}
+
+TEST_F(Commands, ObjectsUiAndSavedKeys) {
+    EXPECT_EQ(status("deactivate /Rig"), Status::Ok);
+    EXPECT_EQ(status("expect inactive /Rig/Arm"), Status::Ok);
+    Outcome inactive = run("expect active /Rig/Arm");
+    EXPECT_EQ(inactive.status, Status::Failed);
+    EXPECT_EQ(inactive.message, "found it inactive: /Rig is inactive");
+    EXPECT_EQ(status("activate /Rig"), Status::Ok);
+    EXPECT_EQ(status("expect active /Rig/Arm"), Status::Ok);
+
+    EXPECT_EQ(status("move /Rig/Arm 1 2 3.5"), Status::Ok);
+    EXPECT_EQ(arm->position(), Vec3(1, 2, 3.5f));
+
+    EXPECT_EQ(status("expect label /Panel \"Ready\""), Status::Ok);
+    EXPECT_EQ(run("expect label /Panel \"Go\"").message, "found \"Ready\"");
+    EXPECT_EQ(status("expect fill /Panel 0.25"), Status::Ok);
+    EXPECT_EQ(status("expect fill /Panel 0.3"), Status::Failed);
+    EXPECT_EQ(run("expect label /Rig \"x\"").message, "/Rig has no Text");
+    EXPECT_EQ(run("press /Panel").message, "/Panel has no Button");
+
+    EXPECT_EQ(status("expect int coins 0"), Status::Failed);
+    EXPECT_EQ(status("int coins 5"), Status::Ok);
+    EXPECT_EQ(status("text name \"Robo\""), Status::Ok);
+    EXPECT_EQ(engine.store().get_int("coins"), 5);
+    EXPECT_EQ(status("expect int coins 5"), Status::Ok);
+    EXPECT_EQ(run("expect int coins 6").message, "found 5");
+    EXPECT_EQ(run("expect int name 1").message, "found the text \"Robo\"");
+    EXPECT_EQ(run("expect text coins \"5\"").message, "found the integer 5");
+    EXPECT_EQ(status("expect text name \"Robo\""), Status::Ok);
+}
+
+TEST_F(Commands, DeviceInputAndTime) {
+    EXPECT_EQ(status("network carrier"), Status::Ok);
+    EXPECT_EQ(engine.device().reachability(), NetworkReachability::ViaCarrierDataNetwork);
+    EXPECT_EQ(status("network none"), Status::Ok);
+    EXPECT_FALSE(engine.device().online());
+    EXPECT_EQ(status("memory 512"), Status::Ok);
+    EXPECT_EQ(engine.device().memory_mb(), 512);
+    EXPECT_EQ(status("touch 2"), Status::Ok);
+    EXPECT_EQ(engine.input().touch_count(), 2);
+    EXPECT_EQ(status("axis Horizontal -0.5"), Status::Ok);
+    EXPECT_FLOAT_EQ(engine.input().axis("Horizontal"), -0.5f);
+    EXPECT_EQ(status("click"), Status::Ok);
+    EXPECT_FALSE(engine.input().primary_button_down()) << "it goes down in the next frame";
+    engine.step_frame();
+    EXPECT_TRUE(engine.input().primary_button_down());
+
+    EXPECT_EQ(status("timescale 0.5"), Status::Ok);
+    EXPECT_EQ(status("expect timescale 0.5"), Status::Ok);
+    EXPECT_EQ(run("expect timescale 1").message, "found 0.5");
+
+    // 60 frames a second of the argument, rounded to the nearest frame.
+    struct Wait {
+        const char* line;
+        uint64_t frames;
+    };
+    for (const Wait& w : {Wait{"wait 1", 60}, Wait{"wait 0.0083", 0}, Wait{"wait 0.0084", 1},
+                          Wait{"wait 0.5", 30}, Wait{"frames 7", 7}}) {
+        const uint64_t before = engine.clock().frame_count();
+        EXPECT_EQ(status(w.line), Status::Ok);
+        EXPECT_EQ(engine.clock().frame_count() - before, w.frames) << w.line;
+    }
+}
+
+TEST_F(Commands, AppEventsReachStartedBehaviours) {
+    const size_t start = engine.log().lines().size();
+    for (const char* line : {"app pause", "app resume", "app unfocus", "app focus"})
+        EXPECT_EQ(status(line), Status::Ok);
+    auto lines = logged_since(start);
+    ASSERT_EQ(lines.size(), 16u);  // four Probes, four events
+    EXPECT_EQ(lines[0], "Probe Rig pause");
+    EXPECT_EQ(lines[4], "Probe Rig resume");
+    EXPECT_EQ(lines[8], "Probe Rig unfocus");
+    EXPECT_EQ(lines[15], "Probe Ball focus");
+}
+
+TEST_F(Commands, OverridesNeedSceneData) {
+    EXPECT_EQ(run("override Probe.count 3").message, "this run has no scene data to override");
+    std::vector<std::string> got;
+    Runner with{Environment{&engine,
+                            [&](const std::string& type, const std::string& field, const Value& v) {
+                                got.push_back(type + "." + field + "=" + describe(v));
+                            },
+                            nullptr}};
+    EXPECT_EQ(with.execute(parse_line("override Probe.numbers[1] 4")).status, Status::Ok);
+    EXPECT_EQ(with.execute(parse_line("override Probe.label \"x\"")).status, Status::Ok);
+    EXPECT_EQ(got, (std::vector<std::string>{"Probe.numbers[1]=4", "Probe.label=\"x\""}));
+}
+
+TEST_F(Commands, ARunStopsAtTheFirstCommandThatDoesNotHold) {
+    Script script;
+    ASSERT_TRUE(parse_script("call Probe(/Rig).Ping\n"
+                             "expect field Probe(/Rig).count 9\n"
+                             "call Probe(/Rig).Tock\n",
+                             script)
+                    .empty());
+    Runner::Result result = runner.run(script);
+    EXPECT_EQ(result.outcome.status, Status::Failed);
+    ASSERT_NE(result.command, nullptr);
+    EXPECT_EQ(result.command->line, 2u);
+    EXPECT_EQ(engine.log().lines().back().text, "Probe Rig ping");
+}
+
+}  // namespace
+}  // namespace vexo::testing
