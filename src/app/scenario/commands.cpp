@@ -453,52 +453,49 @@ struct Entry {
     const char* name;
     const char* pattern;
     Handler handler;
-    const char* help;
 };
 
 // Adding a command: write its handler above and add a line here (docs/scenarios.md).
 constexpr Entry kCommands[] = {
-    {"scene", "SCENE", cmd_scene, "load a scene by name or build index and run its first frame"},
-    {"override", "TYPE.FIELD VALUE", cmd_override,
-     "set a field of every TYPE instance of the next loaded scene, before any of its hooks"},
-    {"frames", "N", cmd_frames, "advance N frames"},
-    {"wait", "SECONDS", cmd_wait, "advance SECONDS x 60 frames, rounded to the nearest frame"},
-    {"timescale", "SCALE", cmd_timescale, "set the time scale"},
-    {"int", "KEY INT", cmd_int, "write a saved integer key"},
-    {"text", "KEY \"VALUE\"", cmd_text, "write a saved text key"},
-    {"network", "none|carrier|local", cmd_network, "set the network reachability"},
-    {"memory", "MB", cmd_memory, "set the device memory"},
-    {"call", "TARGET.METHOD [VALUE]", cmd_call, "call a public method by name"},
-    {"press", "OBJECT", cmd_press, "click OBJECT's button"},
-    {"set", "TARGET.FIELD VALUE", cmd_set, "write a behaviour's field"},
-    {"activate", "OBJECT", cmd_activate, "activate OBJECT"},
-    {"deactivate", "OBJECT", cmd_deactivate, "deactivate OBJECT"},
-    {"move", "OBJECT X Y Z", cmd_move, "move OBJECT to a world position"},
-    {"contact", "OBJECT OTHER", cmd_contact, "a collision: both sides' contact hooks run"},
-    {"enter", "TRIGGER OBJECT", cmd_enter, "OBJECT enters TRIGGER's trigger collider"},
-    {"touch", "N", cmd_touch, "N touches on the screen from now on"},
-    {"click", "", cmd_click, "the primary mouse button goes down in the next frame"},
-    {"axis", "NAME NUMBER", cmd_axis, "a touch-controls axis reads NUMBER from now on"},
-    {"app", "pause|resume|focus|unfocus", cmd_app, "the app goes to the background and back"},
-    {"expect active", "OBJECT", cmd_expect_active, "OBJECT is active in the scene"},
-    {"expect inactive", "OBJECT", cmd_expect_inactive, "OBJECT is not active in the scene"},
-    {"expect scene", "SCENE", cmd_expect_scene, "the active scene"},
-    {"expect timescale", "X", cmd_expect_timescale, "the time scale"},
-    {"expect int", "KEY INT", cmd_expect_int, "a saved integer key"},
-    {"expect text", "KEY \"VALUE\"", cmd_expect_text, "a saved text key"},
-    {"expect field", "TARGET.FIELD VALUE", cmd_expect_field, "a behaviour's field"},
-    {"expect label", "OBJECT \"TEXT\"", cmd_expect_label, "the text of OBJECT's text label"},
-    {"expect fill", "OBJECT X", cmd_expect_fill, "the fill amount of OBJECT's image"},
-    {"expect log", "\"LINE\"", cmd_expect_log, "LINE was logged after the previous match"},
-    {"expect nolog", "\"LINE\"", cmd_expect_nolog, "LINE was not logged after the previous match"},
-    {"expect analytics", "\"EVENT\"", cmd_expect_analytics,
-     "the analytics SDK received EVENT since the previous matched event"},
+    {"scene", "SCENE", cmd_scene},
+    {"override", "TYPE.FIELD VALUE", cmd_override},
+    {"frames", "N", cmd_frames},
+    {"wait", "SECONDS", cmd_wait},
+    {"timescale", "SCALE", cmd_timescale},
+    {"int", "KEY INT", cmd_int},
+    {"text", "KEY \"VALUE\"", cmd_text},
+    {"network", "none|carrier|local", cmd_network},
+    {"memory", "MB", cmd_memory},
+    {"call", "TARGET.METHOD [VALUE]", cmd_call},
+    {"press", "OBJECT", cmd_press},
+    {"set", "TARGET.FIELD VALUE", cmd_set},
+    {"activate", "OBJECT", cmd_activate},
+    {"deactivate", "OBJECT", cmd_deactivate},
+    {"move", "OBJECT X Y Z", cmd_move},
+    {"contact", "OBJECT OTHER", cmd_contact},
+    {"enter", "TRIGGER OBJECT", cmd_enter},
+    {"touch", "N", cmd_touch},
+    {"click", "", cmd_click},
+    {"axis", "NAME NUMBER", cmd_axis},
+    {"app", "pause|resume|focus|unfocus", cmd_app},
+    {"expect active", "OBJECT", cmd_expect_active},
+    {"expect inactive", "OBJECT", cmd_expect_inactive},
+    {"expect scene", "SCENE", cmd_expect_scene},
+    {"expect timescale", "X", cmd_expect_timescale},
+    {"expect int", "KEY INT", cmd_expect_int},
+    {"expect text", "KEY \"VALUE\"", cmd_expect_text},
+    {"expect field", "TARGET.FIELD VALUE", cmd_expect_field},
+    {"expect label", "OBJECT \"TEXT\"", cmd_expect_label},
+    {"expect fill", "OBJECT X", cmd_expect_fill},
+    {"expect log", "\"LINE\"", cmd_expect_log},
+    {"expect nolog", "\"LINE\"", cmd_expect_nolog},
+    {"expect analytics", "\"EVENT\"", cmd_expect_analytics},
 };
 
 std::vector<CommandSpec> build_table() {
     std::vector<CommandSpec> table;
     for (const Entry& e : kCommands) {
-        CommandSpec spec{e.name, e.pattern, e.handler, e.help, {}};
+        CommandSpec spec{e.name, e.pattern, e.handler, {}};
         [[maybe_unused]] std::string error = parse_pattern(spec.pattern, spec.slots);
         assert(error.empty() && "a command's pattern uses an unknown placeholder");
         table.push_back(std::move(spec));

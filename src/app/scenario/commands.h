@@ -59,7 +59,6 @@ struct CommandSpec {
     std::string name;
     std::string pattern;
     Handler handler;
-    std::string help;
     std::vector<ArgSlot> slots;  // parsed from `pattern`
 
     std::string usage() const { return pattern.empty() ? name : name + " " + pattern; }

@@ -395,7 +395,13 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
         }
         const CommandSpec* spec = find_command(name);
         if (!spec) {
-            fail(fmt::format("unknown {} \"{}\"", first == 2 ? "expectation" : "command", name));
+            const bool expectation = first == 2;
+            std::vector<std::string> known;
+            for (const CommandSpec& c : command_table())
+                if (c.name.starts_with("expect ") == expectation)
+                    known.push_back(expectation ? c.name.substr(7) : c.name);
+            fail(fmt::format("unknown {} \"{}\" (known: {})",
+                             expectation ? "expectation" : "command", name, known_names(known)));
             continue;
         }
         const size_t given = tokens.size() - first;

@@ -50,26 +50,6 @@ std::string expected(const Shape& shape) {
     }
 }
 
-// Float fields check that a number is finite before narrowing it, so one too large for
-// a float arrives as infinity; reading the field back finds where.
-bool find_infinite(const Value& value, const std::string& path, std::string& at) {
-    if (value.is<double>() && !std::isfinite(value.as<double>())) {
-        at = path;
-        return true;
-    }
-    if (value.is<ValueList>()) {
-        const ValueList& items = value.as<ValueList>();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (find_infinite(items[i], child(path, i), at))
-                return true;
-    }
-    if (value.is<ValueRecord>()) {
-        for (const auto& [key, member] : value.as<ValueRecord>())
-            if (find_infinite(member, child(path, key), at))
-                return true;
-    }
-    return false;
-}
 
 std::string join_names(const std::vector<std::string>& names) {
     std::string out;
@@ -182,7 +162,6 @@ class SceneBuilder {
     std::vector<Root> roots_;
     std::vector<PendingFields> pending_;
     std::set<const GameObject*> incomplete_;  // objects with a component that was not made
-    std::map<const TypeInfo*, bool> abstract_;
 };
 
 void SceneBuilder::build(const Json& doc, const std::string& scene_name,
@@ -418,11 +397,7 @@ void SceneBuilder::read_component(const Json& entry, const std::string& path, Ga
         if (!type) {
             fault(child(path, "type"), fmt::format("unknown component type \"{}\"", name), order);
         } else {
-            // TypeInfo cannot say whether it is abstract; a trial instance tells.
-            auto [known, inserted] = abstract_.emplace(type, false);
-            if (inserted)
-                known->second = type->create() == nullptr;
-            if (known->second) {
+            if (type->is_abstract()) {
                 fault(child(path, "type"),
                       fmt::format("component type \"{}\" is abstract; name a concrete type "
                                   "derived from it",
@@ -523,11 +498,8 @@ void SceneBuilder::set_fields(const PendingFields& p) {
             if (!convert(value, *field->shape, path, p.order, converted))
                 continue;
             std::string error = field->set(p.component, converted, cx_);
-            if (!error.empty()) {
+            if (!error.empty())
                 report_set_error(*field->shape, path, error, p.order);
-            } else if (std::string at; find_infinite(field->get(p.component), path, at)) {
-                fault(at, "the number is too large for the field", p.order);
-            }
         }
     }
     for (const FieldInfo* field : p.type->all_fields()) {
