@@ -73,7 +73,9 @@ TEST_F(RunCommand, SyntaxErrorsAreAllReportedBeforeAnythingRuns) {
     EXPECT_NE(err.find(script_path() + ":3: usage: expect field TARGET.FIELD VALUE\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find(script_path() + ":4: unknown command \"jump\"\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(script_path() + ":4: unknown command \"jump\" (known: scene, override,"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(out, "") << "no scene was loaded";
 }
 

@@ -400,6 +400,8 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
             for (const CommandSpec& c : command_table())
                 if (c.name.starts_with("expect ") == expectation)
                     known.push_back(expectation ? c.name.substr(7) : c.name);
+            if (!expectation)
+                known.push_back("expect");
             fail(fmt::format("unknown {} \"{}\" (known: {})",
                              expectation ? "expectation" : "command", name, known_names(known)));
             continue;

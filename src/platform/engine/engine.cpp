@@ -1,13 +1,50 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/engine/key_value_store.h"
 
 namespace vexo {
 
+namespace detail {
+namespace {
+struct LiveEngines {
+    std::mutex mutex;
+    std::unordered_map<uint64_t, Engine*> by_id;
+    uint64_t next_id = 1;
+};
+LiveEngines& live_engines() {
+    static LiveEngines engines;
+    return engines;
+}
+}  // namespace
+
+uint64_t register_engine(Engine& engine) {
+    LiveEngines& live = live_engines();
+    std::lock_guard lock(live.mutex);
+    uint64_t id = live.next_id++;
+    live.by_id.emplace(id, &engine);
+    return id;
+}
+void unregister_engine(uint64_t id) {
+    LiveEngines& live = live_engines();
+    std::lock_guard lock(live.mutex);
+    live.by_id.erase(id);
+}
+Engine* find_engine(uint64_t id) {
+    LiveEngines& live = live_engines();
+    std::lock_guard lock(live.mutex);
+    auto it = live.by_id.find(id);
+    return it == live.by_id.end() ? nullptr : it->second;
+}
+EntityTable* engine_entities(Engine& engine) { return &engine.entities(); }
+uint64_t engine_id(const Engine& engine) { return engine.id(); }
+}  // namespace detail
+
 Engine::Engine(EngineOptions options)
-    : frame_time_(options.frame_time),
+    : id_(detail::register_engine(*this)),
+      frame_time_(options.frame_time),
       entities_(*this),
       random_(options.seed),
       store_(KeyValueStore::open(":memory:", [this](const std::string& m) { diagnostics_.error(m); })),
@@ -15,7 +52,10 @@ Engine::Engine(EngineOptions options)
       world_(*this),
       scenes_(*this) {}
 
-Engine::~Engine() { world_.unload_everything(); }
+Engine::~Engine() {
+    world_.unload_everything();
+    detail::unregister_engine(id_);
+}
 
 void Engine::set_store(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 

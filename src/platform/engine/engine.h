@@ -16,6 +16,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/settings.h"
+#include "platform/engine/static_ref.h"
 #include "platform/engine/world.h"
 
 namespace vexo {
@@ -87,6 +88,7 @@ public:
     void remove_system(EngineSystem& system);
 
     double frame_time() const { return frame_time_; }
+    uint64_t id() const { return id_; }
 
     // A platform service shared by the whole run (analytics, traffic, ...), created on
     // first use. Services live until the engine goes and are destroyed before the world.
@@ -108,6 +110,7 @@ public:
     void set_application_focus(bool focused);
 
 private:
+    uint64_t id_;
     double frame_time_;
     EntityTable entities_;
     Clock clock_;

@@ -153,3 +153,27 @@ TEST_F(Lifecycle, ApplicationPauseReachesOnlyTypesThatListenAndAreEnabled) {
 
 }  // namespace
 }  // namespace vexo::testing
+
+namespace vexo::testing {
+namespace {
+
+TEST(StaticRefTest, ResolvesUntilTheTargetOrItsEngineIsGone) {
+    static StaticRef<Recorder> instance;
+    {
+        Engine engine;
+        GameObject& object = engine.world().create_object("A");
+        instance = &object.add_component<Recorder>();
+        EXPECT_EQ(instance.get(), object.get_component<Recorder>());
+        engine.world().destroy(object);
+        engine.step_frame();
+        EXPECT_EQ(instance.get(), nullptr);
+        instance = &engine.world().create_object("B").add_component<Recorder>();
+        EXPECT_NE(instance.get(), nullptr);
+    }
+    Engine next;  // may reuse the old engine's memory
+    next.world().create_object("C").add_component<Recorder>();
+    EXPECT_EQ(instance.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace vexo::testing
