@@ -5,9 +5,7 @@
 #include <filesystem>
 
 #include "app/game_types.h"
-#include "platform/render/register_render_types.h"
 #include "platform/scene_data/scene_directory.h"
-#include "platform/ui/register_ui_types.h"
 
 namespace vexo {
 
@@ -16,9 +14,7 @@ int check_scenes_command(const std::string& scenes_dir) {
         fmt::print(stderr, "vexo: {} is not a folder of scene files\n", scenes_dir);
         return 2;
     }
-    register_ui_types();
-    register_render_types();
-    register_game_types();
+    register_all_types();
     SceneCheckReport report = check_scene_directory(scenes_dir);
     for (const std::string& fault : report.faults) fmt::print(stderr, "{}\n", fault);
     if (!report.ok()) {

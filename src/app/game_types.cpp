@@ -1,9 +1,17 @@
 #include "app/game_types.h"
 
+#include "gameplay/register_gameplay_types.h"
+#include "platform/packages/register_package_types.h"
+#include "platform/render/register_render_types.h"
+#include "platform/ui/register_ui_types.h"
+
 namespace vexo {
 
-// The game's subsystems register their component types here as they are written, so that
-// scene files and scenario scripts can name them.
-void register_game_types() {}
+void register_all_types() {
+    register_ui_types();
+    register_render_types();
+    register_package_types();
+    register_gameplay_types();
+}
 
 }  // namespace vexo

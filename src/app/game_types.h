@@ -2,7 +2,8 @@
 
 namespace vexo {
 
-// Adds the game's own component types to TypeRegistry::global(). Safe to call more than once.
-void register_game_types();
+// Registers every component type of the engine and the game, so that scene files and
+// scenario scripts can name them. Idempotent.
+void register_all_types();
 
 }  // namespace vexo

@@ -5,11 +5,9 @@
 #include "app/game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
-#include "platform/render/register_render_types.h"
 #include "platform/scene_data/json_file.h"
 #include "platform/scene_data/json_scene_source.h"
 #include "platform/scene_data/scene_directory.h"
-#include "platform/ui/register_ui_types.h"
 
 namespace vexo {
 
@@ -52,9 +50,7 @@ Host::~Host() = default;
 
 std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& error) {
     error.clear();
-    register_ui_types();
-    register_render_types();
-    register_game_types();
+    register_all_types();
 
     std::unique_ptr<Host> host(new Host(options));
     EngineOptions engine_options;
@@ -67,6 +63,8 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         if (!error.empty())
             return nullptr;
     }
+    // A store build ships with the debug log switched off.
+    engine.log().set_enabled(!engine.settings().get_bool("store_build"));
 
     std::vector<std::string> build_list = read_build_list(options.scenes_dir, error);
     if (!error.empty())

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace vexo {
 
@@ -35,14 +34,6 @@ class Host {
     JsonSceneSource& scene_source() { return *scene_source_; }
     const HostOptions& options() const { return options_; }
 
-    // Where an analytics library hands over what it records: every event its SDK received,
-    // in order, as text. Null while the build has no analytics SDK; scenario scripts read
-    // it for `expect analytics`.
-    const std::vector<std::string>* analytics_events() const { return analytics_events_; }
-    void set_analytics_events(const std::vector<std::string>* events) {
-        analytics_events_ = events;
-    }
-
   private:
     explicit Host(HostOptions options);
 
@@ -50,7 +41,6 @@ class Host {
     // Declared before the engine so that it outlives everything the engine tears down.
     std::unique_ptr<JsonSceneSource> scene_source_;
     std::unique_ptr<Engine> engine_;
-    const std::vector<std::string>* analytics_events_ = nullptr;
 };
 
 }  // namespace vexo

@@ -6,6 +6,7 @@
 
 #include "app/host.h"
 #include "app/scenario/runner.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/scene_data/json_scene_source.h"
@@ -93,7 +94,7 @@ int run_command(const RunOptions& options) {
                                        const Value& value) {
         host->scene_source().add_override(type, field, value);
     };
-    environment.analytics_events = host->analytics_events();
+    environment.analytics = &engine.service<Analytics>();
     scenario::Runner run(std::move(environment));
 
     if (!options.scene.empty() || !scripted) {

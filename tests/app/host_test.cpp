@@ -40,7 +40,6 @@ TEST_F(HostSetup, SetsUpAnEngineForTheRun) {
     EXPECT_EQ(engine.scenes().build_list(), (std::vector<std::string>{"Lab", "Menu", "Annex"}));
     EXPECT_NE(TypeRegistry::global().find("Button"), nullptr);
     EXPECT_NE(TypeRegistry::global().find("AudioSource"), nullptr);
-    EXPECT_EQ(host->analytics_events(), nullptr) << "no analytics SDK yet";
     engine.log().log("hello");
     ASSERT_EQ(engine.log().lines().size(), 1u);
     EXPECT_EQ(engine.log().lines()[0].text, "hello");

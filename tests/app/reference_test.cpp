@@ -49,11 +49,11 @@ class Resolution : public ::testing::Test {
 
     // The object's path, or "error: ..." when it does not resolve.
     std::string resolve(const std::string& text) {
-        ObjectSpec spec;
-        std::string error = parse_object(text, spec);
+        ObjectName ref;
+        std::string error = parse_object(text, ref);
         if (!error.empty())
             return "parse error: " + error;
-        GameObject* object = resolve_object(engine, spec, error);
+        GameObject* object = resolve_object(engine, ref, error);
         return object ? object->path() : "error: " + error;
     }
 
@@ -115,7 +115,7 @@ TEST_F(Resolution, FindsObjectsInEveryForm) {
 
 TEST_F(Resolution, ATargetIsTheInstanceOfTheNamedObject) {
     std::string error;
-    TargetSpec target;
+    TargetName target;
     ASSERT_EQ(parse_target("Probe(/Rig/Arm)", target), "");
     EXPECT_EQ(resolve_target(engine, target, error), arm->get_component<Probe>());
     ASSERT_EQ(parse_target("Text", target), "");
@@ -142,7 +142,7 @@ TEST(DerivedTypes, ABaseTypeNameFindsDerivedInstances) {
     Engine engine;
     auto& loud = engine.world().create_object("Loud").add_component<LoudProbe>();
     for (const char* text : {"Probe", "Probe(/Loud)", "LoudProbe"}) {
-        TargetSpec target;
+        TargetName target;
         ASSERT_EQ(parse_target(text, target), "");
         std::string error;
         EXPECT_EQ(resolve_target(engine, target, error), &loud) << text << ": " << error;

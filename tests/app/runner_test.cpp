@@ -2,6 +2,7 @@
 
 #include "app/scenario/runner.h"
 #include "app_test_support.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/ui/button.h"
@@ -53,7 +54,6 @@ class Commands : public ::testing::Test {
     }
 
     Engine engine;
-    std::vector<std::string> events;
     Runner runner{Environment{&engine, {}, nullptr}};
     GameObject* rig = nullptr;
     GameObject* arm = nullptr;
@@ -93,8 +93,10 @@ TEST_F(Commands, AnalyticsExpectationsNeedAnSdk) {
     EXPECT_EQ(without.status, Status::Failed);
     EXPECT_EQ(without.message, "no analytics SDK in this build");
 
-    Runner with{Environment{&engine, {}, &events}};
-    events = {"level_start 1", "ad_shown", "level_start 2"};
+    Analytics analytics;
+    Runner with{Environment{&engine, {}, &analytics}};
+    for (const char* name : {"level_start 1", "ad_shown", "level_start 2"})
+        analytics.log_event(name, 0);
     EXPECT_EQ(with.execute(parse_line("expect analytics \"level_start*\"")).status, Status::Ok);
     EXPECT_EQ(with.execute(parse_line("expect analytics \"level_start 2\"")).status, Status::Ok);
     EXPECT_EQ(with.execute(parse_line("expect analytics \"ad_shown\"")).status, Status::Failed)

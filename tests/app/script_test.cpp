@@ -87,7 +87,7 @@ TEST(ScriptParse, ReportsEveryBadLineWithItsNumber) {
     ASSERT_EQ(script.commands.size(), 3u);
     EXPECT_EQ(script.commands[1].line, 5u);
     EXPECT_EQ(script.commands[1].text, "press /Rig/#1");
-    EXPECT_EQ(script.commands[1].arg<ObjectSpec>(0).steps.at(0).index, 1u);
+    EXPECT_EQ(script.commands[1].arg<ObjectName>(0).steps.at(0).index, 1u);
     EXPECT_EQ(script.commands[2].line, 7u);
 }
 
@@ -124,7 +124,7 @@ TEST(ScriptParse, ReadsTheArgumentsOfEachKind) {
     EXPECT_EQ(over.arg<TypeFieldArg>(0).field.text(), "numbers[1]");
 
     Command spaced = parse_line("press \"/Canvas/Play Button\"");
-    EXPECT_EQ(spaced.arg<ObjectSpec>(0).steps.at(0).name, "Play Button");
+    EXPECT_EQ(spaced.arg<ObjectName>(0).steps.at(0).name, "Play Button");
 
     Command commented = parse_line("frames 3   # three more");
     EXPECT_EQ(commented.text, "frames 3");
@@ -199,10 +199,10 @@ TEST(ScriptValues, ParseEveryKindAndRejectTheRest) {
 }
 
 TEST(CommandTable, PatternsUseKnownPlaceholders) {
-    for (const CommandSpec& spec : command_table()) {
+    for (const CommandInfo& info : command_table()) {
         std::vector<ArgSlot> slots;
-        EXPECT_EQ(parse_pattern(spec.pattern, slots), "") << spec.name;
-        EXPECT_EQ(find_command(spec.name), &spec) << spec.name << " is listed twice";
+        EXPECT_EQ(parse_pattern(info.pattern, slots), "") << info.name;
+        EXPECT_EQ(find_command(info.name), &info) << info.name << " is listed twice";
     }
     std::vector<ArgSlot> slots;
     EXPECT_NE(parse_pattern("OBJECT THING", slots).find("unknown placeholder \"THING\""),

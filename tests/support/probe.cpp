@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/analytics/analytics.h"
 #include "platform/engine/key_value_store.h"
 
 namespace vexo::testbed {
@@ -43,6 +44,7 @@ void Probe::describe(TypeBuilder<Probe>& t) {
         .method("LoadScene", &Probe::LoadScene)
         .method("SaveCount", &Probe::SaveCount)
         .method("ShowCount", &Probe::ShowCount)
+        .method("SendEvent", &Probe::SendEvent)
         .method("ReportInput", &Probe::ReportInput)
         .method("ReportDevice", &Probe::ReportDevice)
         .method("Deactivate", &Probe::Deactivate)
@@ -125,6 +127,10 @@ void Probe::ShowCount() {
         text->text = fmt::format("count {}", count);
     if (Image* image = gauge.get())
         image->fill_amount = float(count) / 10.0f;
+}
+
+void Probe::SendEvent(std::string name) {
+    engine().service<Analytics>().log_event(name, engine().clock().time());
 }
 
 void Probe::ReportInput() {

@@ -58,8 +58,9 @@ class Probe : public Reflected<Probe> {
     void LoadScene(std::string name);
     void SaveCount(std::string key);
     void ShowCount();
-    void ReportInput();   // "Probe <name> input touches=N axis=A" (axis "Horizontal")
-    void ReportDevice();  // "Probe <name> device network=R memory=MB"
+    void SendEvent(std::string name);  // to the analytics SDK
+    void ReportInput();                // "Probe <name> input touches=N axis=A" (axis "Horizontal")
+    void ReportDevice();               // "Probe <name> device network=R memory=MB"
     void Deactivate() { game_object().set_active(false); }
     void DestroySelf();
 

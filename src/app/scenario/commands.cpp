@@ -9,6 +9,7 @@
 
 #include "app/scenario/field_access.h"
 #include "app/scenario/runner.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/ui/button.h"
@@ -22,7 +23,7 @@ namespace {
 // ---- Helpers ---------------------------------------------------------------------------------
 
 GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& error) {
-    return resolve_object(run.engine(), c.arg<ObjectSpec>(i), error);
+    return resolve_object(run.engine(), c.arg<ObjectName>(i), error);
 }
 
 // The component a TARGET.MEMBER argument names. Handlers look its members up on the
@@ -31,10 +32,10 @@ Component* target_arg(Runner& run, const Command& c, size_t i, std::string& erro
     return resolve_target(run.engine(), c.arg<MemberArg>(i).target, error);
 }
 
-const FieldInfo* field_of(const Component& owner, const FieldSpec& spec, std::string& error) {
-    const FieldInfo* field = owner.type().find_field(spec.name);
+const FieldInfo* field_of(const Component& owner, const FieldName& member, std::string& error) {
+    const FieldInfo* field = owner.type().find_field(member.name);
     if (!field)
-        error = fmt::format("{} has no field \"{}\"", owner.type().name(), spec.name);
+        error = fmt::format("{} has no field \"{}\"", owner.type().name(), member.name);
     return field;
 }
 
@@ -205,11 +206,11 @@ Outcome cmd_set(Runner& run, const Command& c) {
     Component* target = target_arg(run, c, 0, error);
     if (!target)
         return Outcome::error(error);
-    const FieldSpec& spec = c.arg<MemberArg>(0).member;
-    const FieldInfo* field = field_of(*target, spec, error);
+    const FieldName& member = c.arg<MemberArg>(0).member;
+    const FieldInfo* field = field_of(*target, member, error);
     if (!field)
         return Outcome::error(error);
-    error = write_member(run.engine(), *target, *field, spec, c.arg<ValueArg>(1));
+    error = write_member(run.engine(), *target, *field, member, c.arg<ValueArg>(1));
     return error.empty() ? Outcome::ok() : Outcome::error(error);
 }
 
@@ -360,11 +361,11 @@ Outcome cmd_expect_field(Runner& run, const Command& c) {
     Component* target = target_arg(run, c, 0, error);
     if (!target)
         return Outcome::error(error);
-    const FieldSpec& spec = c.arg<MemberArg>(0).member;
-    const FieldInfo* field = field_of(*target, spec, error);
+    const FieldName& member = c.arg<MemberArg>(0).member;
+    const FieldInfo* field = field_of(*target, member, error);
     if (!field)
         return Outcome::error(error);
-    Comparison result = compare_member(run.engine(), *target, *field, spec, c.arg<ValueArg>(1));
+    Comparison result = compare_member(run.engine(), *target, *field, member, c.arg<ValueArg>(1));
     if (!result.error.empty())
         return Outcome::error(result.error);
     return result.equal ? Outcome::ok() : Outcome::failed("found " + result.found);
@@ -410,10 +411,13 @@ Outcome cmd_expect_nolog(Runner& run, const Command& c) {
 }
 
 Outcome cmd_expect_analytics(Runner& run, const Command& c) {
-    const std::vector<std::string>* events = run.environment().analytics_events;
-    if (!events)
+    const Analytics* analytics = run.environment().analytics;
+    if (!analytics)
         return Outcome::failed("no analytics SDK in this build");
-    return expect_line(*events, run.analytics_start, c.arg<LinePattern>(0));
+    std::vector<std::string> names;
+    for (const Analytics::Event& event : analytics->events())
+        names.push_back(event.name);
+    return expect_line(names, run.analytics_start, c.arg<LinePattern>(0));
 }
 
 // ---- The table -------------------------------------------------------------------------------
@@ -492,13 +496,13 @@ constexpr Entry kCommands[] = {
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},
 };
 
-std::vector<CommandSpec> build_table() {
-    std::vector<CommandSpec> table;
+std::vector<CommandInfo> build_table() {
+    std::vector<CommandInfo> table;
     for (const Entry& e : kCommands) {
-        CommandSpec spec{e.name, e.pattern, e.handler, {}};
-        [[maybe_unused]] std::string error = parse_pattern(spec.pattern, spec.slots);
+        CommandInfo info{e.name, e.pattern, e.handler, {}};
+        [[maybe_unused]] std::string error = parse_pattern(info.pattern, info.slots);
         assert(error.empty() && "a command's pattern uses an unknown placeholder");
-        table.push_back(std::move(spec));
+        table.push_back(std::move(info));
     }
     return table;
 }
@@ -544,15 +548,15 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
     return {};
 }
 
-const std::vector<CommandSpec>& command_table() {
-    static const std::vector<CommandSpec> table = build_table();
+const std::vector<CommandInfo>& command_table() {
+    static const std::vector<CommandInfo> table = build_table();
     return table;
 }
 
-const CommandSpec* find_command(std::string_view name) {
-    for (const CommandSpec& spec : command_table())
-        if (spec.name == name)
-            return &spec;
+const CommandInfo* find_command(std::string_view name) {
+    for (const CommandInfo& info : command_table())
+        if (info.name == name)
+            return &info;
     return nullptr;
 }
 

@@ -55,7 +55,7 @@ struct ArgSlot {
 
 // One command of the language. `name` is one word, or "expect WORD" for expectations;
 // `pattern` lists the arguments with the placeholders of commands.cpp.
-struct CommandSpec {
+struct CommandInfo {
     std::string name;
     std::string pattern;
     Handler handler;
@@ -65,8 +65,8 @@ struct CommandSpec {
 };
 
 // Every command, in the order the documentation lists them.
-const std::vector<CommandSpec>& command_table();
-const CommandSpec* find_command(std::string_view name);
+const std::vector<CommandInfo>& command_table();
+const CommandInfo* find_command(std::string_view name);
 // The argument slots of a pattern; "" when valid, else what is wrong with it.
 std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out);
 

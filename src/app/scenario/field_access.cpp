@@ -10,9 +10,9 @@ namespace vexo::scenario {
 
 namespace {
 
-const Shape* member_shape(const FieldInfo& field, const FieldSpec& spec, std::string& error) {
+const Shape* member_shape(const FieldInfo& field, const FieldName& member, std::string& error) {
     const Shape* shape = field.shape;
-    if (spec.index) {
+    if (member.index) {
         if (shape->kind != Kind::List) {
             error = fmt::format("{} is not a list, so it takes no index", field.name);
             return nullptr;
@@ -27,9 +27,9 @@ const Shape* member_shape(const FieldInfo& field, const FieldSpec& spec, std::st
 }
 
 // The reference a field of `shape` takes for `object`.
-std::string object_value(Engine& engine, const Shape& shape, const ObjectSpec& spec, Value& out) {
+std::string object_value(Engine& engine, const Shape& shape, const ObjectName& member, Value& out) {
     std::string error;
-    GameObject* object = resolve_object(engine, spec, error);
+    GameObject* object = resolve_object(engine, member, error);
     if (!object)
         return error;
     if (shape.kind == Kind::Component) {
@@ -56,13 +56,13 @@ GameObject* referenced_object(Engine& engine, const Value& value) {
 
 }  // namespace
 
-std::string check_value_for_field(const FieldInfo& field, const FieldSpec& spec,
+std::string check_value_for_field(const FieldInfo& field, const FieldName& member,
                                   const ValueArg& value, bool allow_object) {
     std::string error;
-    const Shape* shape = member_shape(field, spec, error);
+    const Shape* shape = member_shape(field, member, error);
     if (!shape)
         return error;
-    const std::string name = spec.text();
+    const std::string name = member.text();
     if (value.object && !allow_object)
         return fmt::format("{}: an object cannot be named here, only none", name);
     bool fits = false;
@@ -97,25 +97,26 @@ std::string check_value_for_field(const FieldInfo& field, const FieldSpec& spec,
     return fmt::format("{} takes {}, not {}", name, describe(*shape), value.text);
 }
 
-std::string read_member(const Component& owner, const FieldInfo& field, const FieldSpec& spec,
+std::string read_member(const Component& owner, const FieldInfo& field, const FieldName& member,
                         Value& out) {
     out = field.get(&owner);
-    if (!spec.index)
+    if (!member.index)
         return {};
     if (!out.is<ValueList>())
         return fmt::format("{} is not a list", field.name);
     const ValueList& list = out.as<ValueList>();
-    if (*spec.index >= list.size())
-        return fmt::format("{} has {} elements, so no [{}]", field.name, list.size(), *spec.index);
-    Value element = list[*spec.index];
+    if (*member.index >= list.size())
+        return fmt::format("{} has {} elements, so no [{}]", field.name, list.size(),
+                           *member.index);
+    Value element = list[*member.index];
     out = std::move(element);
     return {};
 }
 
 std::string write_member(Engine& engine, Component& owner, const FieldInfo& field,
-                         const FieldSpec& spec, const ValueArg& value) {
+                         const FieldName& member, const ValueArg& value) {
     std::string error;
-    const Shape* shape = member_shape(field, spec, error);
+    const Shape* shape = member_shape(field, member, error);
     if (!shape)
         return error;
     Value v = value.value;
@@ -124,17 +125,17 @@ std::string write_member(Engine& engine, Component& owner, const FieldInfo& fiel
         if (!error.empty())
             return error;
     }
-    if (spec.index) {
+    if (member.index) {
         Value list = field.get(&owner);
         auto& items = std::get<ValueList>(list.data);
-        if (*spec.index >= items.size())
+        if (*member.index >= items.size())
             return fmt::format("{} has {} elements, so no [{}]", field.name, items.size(),
-                               *spec.index);
-        items[*spec.index] = std::move(v);
+                               *member.index);
+        items[*member.index] = std::move(v);
         v = std::move(list);
     }
     error = field.set(&owner, v, ConvertContext{&engine.entities()});
-    return error.empty() ? std::string() : fmt::format("{}: {}", spec.text(), error);
+    return error.empty() ? std::string() : fmt::format("{}: {}", member.text(), error);
 }
 
 std::string describe_reference(Engine& engine, const Value& value) {
@@ -152,13 +153,13 @@ std::string describe_reference(Engine& engine, const Value& value) {
 }
 
 Comparison compare_member(Engine& engine, const Component& owner, const FieldInfo& field,
-                          const FieldSpec& spec, const ValueArg& expected) {
+                          const FieldName& member, const ValueArg& expected) {
     Comparison result;
-    const Shape* shape = member_shape(field, spec, result.error);
+    const Shape* shape = member_shape(field, member, result.error);
     if (!shape)
         return result;
     Value found;
-    result.error = read_member(owner, field, spec, found);
+    result.error = read_member(owner, field, member, found);
     if (!result.error.empty())
         return result;
 

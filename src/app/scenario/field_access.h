@@ -19,16 +19,16 @@ inline constexpr double kFloatTolerance = 1e-4;
 
 // Whether `value` suits the field (or the element): "" when it does, else why not, starting
 // with the field's name. `allow_object`: the value may name a scene object.
-std::string check_value_for_field(const FieldInfo& field, const FieldSpec& spec,
+std::string check_value_for_field(const FieldInfo& field, const FieldName& member,
                                   const ValueArg& value, bool allow_object);
 
 // The field's value (or the element's) in `out`; "" or why it cannot be read.
-std::string read_member(const Component& owner, const FieldInfo& field, const FieldSpec& spec,
+std::string read_member(const Component& owner, const FieldInfo& field, const FieldName& member,
                         Value& out);
 
 // Writes the value, resolving a named object to the reference the field takes.
 std::string write_member(Engine& engine, Component& owner, const FieldInfo& field,
-                         const FieldSpec& spec, const ValueArg& value);
+                         const FieldName& member, const ValueArg& value);
 
 struct Comparison {
     bool equal = false;
@@ -36,7 +36,7 @@ struct Comparison {
     std::string error;  // set when the comparison could not be made
 };
 Comparison compare_member(Engine& engine, const Component& owner, const FieldInfo& field,
-                          const FieldSpec& spec, const ValueArg& expected);
+                          const FieldName& member, const ValueArg& expected);
 
 // "none", "/Root/A", "Probe on /Root/A" or "a destroyed object" for a reference value.
 std::string describe_reference(Engine& engine, const Value& value);

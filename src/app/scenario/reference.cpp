@@ -32,9 +32,9 @@ bool parse_index(std::string_view digits, size_t& out) {
     return ec == std::errc() && end == digits.data() + digits.size();
 }
 
-std::string parse_object_text(std::string_view s, bool allow_named, ObjectSpec& out);
+std::string parse_object_text(std::string_view s, bool allow_named, ObjectName& out);
 
-std::string parse_target_at(std::string_view s, size_t& pos, TargetSpec& out) {
+std::string parse_target_at(std::string_view s, size_t& pos, TargetName& out) {
     const size_t start = pos;
     out.type = read_ident(s, pos);
     if (out.type.empty())
@@ -51,7 +51,7 @@ std::string parse_target_at(std::string_view s, size_t& pos, TargetSpec& out) {
         }
         if (close >= s.size())
             return fmt::format("\"{}\" has no closing parenthesis", s.substr(start));
-        auto object = std::make_shared<ObjectSpec>();
+        auto object = std::make_shared<ObjectName>();
         std::string error = parse_object_text(s.substr(pos + 1, close - pos - 1), true, *object);
         if (!error.empty())
             return error;
@@ -62,7 +62,7 @@ std::string parse_target_at(std::string_view s, size_t& pos, TargetSpec& out) {
     return {};
 }
 
-std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, FieldSpec& out) {
+std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, FieldName& out) {
     const size_t start = pos;
     out.name = read_ident(s, pos);
     out.index.reset();
@@ -83,7 +83,7 @@ std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, Fi
     return {};
 }
 
-std::string parse_steps(std::string_view s, size_t pos, std::vector<ObjectSpec::Step>& steps) {
+std::string parse_steps(std::string_view s, size_t pos, std::vector<ObjectName::Step>& steps) {
     while (pos < s.size()) {
         if (s[pos] != '/')
             return fmt::format("unexpected \"{}\" in \"{}\"", s.substr(pos), s);
@@ -92,7 +92,7 @@ std::string parse_steps(std::string_view s, size_t pos, std::vector<ObjectSpec::
         std::string_view part = s.substr(pos, end - pos);
         if (part.empty())
             return fmt::format("\"{}\" has an empty object name", s);
-        ObjectSpec::Step step;
+        ObjectName::Step step;
         if (part.front() == '#') {
             if (!parse_index(part.substr(1), step.index))
                 return fmt::format("\"/{}\" in \"{}\" is not a child index: write /#0, /#1, ...",
@@ -106,15 +106,15 @@ std::string parse_steps(std::string_view s, size_t pos, std::vector<ObjectSpec::
     return {};
 }
 
-std::string parse_object_text(std::string_view s, bool allow_named, ObjectSpec& out) {
-    out = ObjectSpec{};
+std::string parse_object_text(std::string_view s, bool allow_named, ObjectName& out) {
+    out = ObjectName{};
     out.text = std::string(s);
     if (s.empty())
         return "an object is missing";
     size_t pos = 0;
     if (s.front() == '/') {
         size_t end = std::min(s.find('/', 1), s.size());
-        out.base = ObjectSpec::Base::Root;
+        out.base = ObjectName::Base::Root;
         out.name = std::string(s.substr(1, end - 1));
         if (out.name.empty())
             return fmt::format("\"{}\" has an empty object name", s);
@@ -127,17 +127,17 @@ std::string parse_object_text(std::string_view s, bool allow_named, ObjectSpec& 
         std::string error = parse_target_at(s, pos, out.target);
         if (!error.empty())
             return error;
-        out.base = ObjectSpec::Base::Carrier;
+        out.base = ObjectName::Base::Carrier;
         if (pos < s.size() && s[pos] == '.') {
             ++pos;
             error = parse_field_at(s, pos, true, out.field);
             if (!error.empty())
                 return error;
-            out.base = ObjectSpec::Base::Referenced;
+            out.base = ObjectName::Base::Referenced;
         }
     } else if (allow_named) {
         size_t end = std::min(s.find('/'), s.size());
-        out.base = ObjectSpec::Base::Named;
+        out.base = ObjectName::Base::Named;
         out.name = std::string(s.substr(0, end));
         pos = end;
     } else {
@@ -159,15 +159,15 @@ void collect_named(const GameObject& object, std::string_view name, std::vector<
 
 }  // namespace
 
-std::string FieldSpec::text() const {
+std::string FieldName::text() const {
     return index ? fmt::format("{}[{}]", name, *index) : name;
 }
 
-std::string parse_object(std::string_view text, ObjectSpec& out) {
+std::string parse_object(std::string_view text, ObjectName& out) {
     return parse_object_text(text, false, out);
 }
 
-std::string parse_target(std::string_view text, TargetSpec& out) {
+std::string parse_target(std::string_view text, TargetName& out) {
     size_t pos = 0;
     std::string error = parse_target_at(text, pos, out);
     if (error.empty() && pos != text.size())
@@ -175,8 +175,8 @@ std::string parse_target(std::string_view text, TargetSpec& out) {
     return error;
 }
 
-std::string parse_member(std::string_view text, bool allow_index, TargetSpec& target,
-                         FieldSpec& member) {
+std::string parse_member(std::string_view text, bool allow_index, TargetName& target,
+                         FieldName& member) {
     size_t pos = 0;
     std::string error = parse_target_at(text, pos, target);
     if (!error.empty())
@@ -190,7 +190,7 @@ std::string parse_member(std::string_view text, bool allow_index, TargetSpec& ta
     return error;
 }
 
-std::string parse_type_field(std::string_view text, std::string& type, FieldSpec& field) {
+std::string parse_type_field(std::string_view text, std::string& type, FieldName& field) {
     size_t pos = 0;
     type = read_ident(text, pos);
     if (type.empty() || pos >= text.size() || text[pos] != '.')
@@ -202,16 +202,16 @@ std::string parse_type_field(std::string_view text, std::string& type, FieldSpec
     return error;
 }
 
-void collect_names(const TargetSpec& target, std::vector<NamedField>& out) {
+void collect_names(const TargetName& target, std::vector<NamedField>& out) {
     out.push_back({target.type, nullptr});
     if (target.object)
         collect_names(*target.object, out);
 }
 
-void collect_names(const ObjectSpec& object, std::vector<NamedField>& out) {
-    if (object.base == ObjectSpec::Base::Carrier || object.base == ObjectSpec::Base::Referenced)
+void collect_names(const ObjectName& object, std::vector<NamedField>& out) {
+    if (object.base == ObjectName::Base::Carrier || object.base == ObjectName::Base::Referenced)
         collect_names(object.target, out);
-    if (object.base == ObjectSpec::Base::Referenced)
+    if (object.base == ObjectName::Base::Referenced)
         out.push_back({object.target.type, &object.field});
 }
 
@@ -222,7 +222,7 @@ const TypeInfo* find_type(std::string_view name, std::string& error) {
     return type;
 }
 
-Component* resolve_target(Engine& engine, const TargetSpec& target, std::string& error) {
+Component* resolve_target(Engine& engine, const TargetName& target, std::string& error) {
     const TypeInfo* type = find_type(target.type, error);
     if (!type)
         return nullptr;
@@ -264,67 +264,67 @@ Component* resolve_target(Engine& engine, const TargetSpec& target, std::string&
     return found.front();
 }
 
-GameObject* resolve_object(Engine& engine, const ObjectSpec& spec, std::string& error) {
+GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& error) {
     World& world = engine.world();
     GameObject* object = nullptr;
-    switch (spec.base) {
-        case ObjectSpec::Base::Root: {
+    switch (ref.base) {
+        case ObjectName::Base::Root: {
             std::vector<GameObject*> found;
             for (GameObject* root : world.roots())
-                if (root->name() == spec.name)
+                if (root->name() == ref.name)
                     found.push_back(root);
             if (found.size() != 1) {
                 error =
                     found.empty()
-                        ? fmt::format("there is no root object named \"{}\"", spec.name)
-                        : fmt::format("{} root objects are named \"{}\"", found.size(), spec.name);
+                        ? fmt::format("there is no root object named \"{}\"", ref.name)
+                        : fmt::format("{} root objects are named \"{}\"", found.size(), ref.name);
                 return nullptr;
             }
             object = found.front();
             break;
         }
-        case ObjectSpec::Base::Named: {
+        case ObjectName::Base::Named: {
             std::vector<GameObject*> found;
             for (GameObject* root : world.roots())
-                collect_named(*root, spec.name, found);
+                collect_named(*root, ref.name, found);
             if (found.size() != 1) {
-                error = found.empty() ? fmt::format("there is no object named \"{}\"", spec.name)
+                error = found.empty() ? fmt::format("there is no object named \"{}\"", ref.name)
                                       : fmt::format("{} objects are named \"{}\": give a path",
-                                                    found.size(), spec.name);
+                                                    found.size(), ref.name);
                 return nullptr;
             }
             object = found.front();
             break;
         }
-        case ObjectSpec::Base::Carrier: {
-            Component* c = resolve_target(engine, spec.target, error);
+        case ObjectName::Base::Carrier: {
+            Component* c = resolve_target(engine, ref.target, error);
             if (!c)
                 return nullptr;
             object = &c->game_object();
             break;
         }
-        case ObjectSpec::Base::Referenced: {
-            Component* c = resolve_target(engine, spec.target, error);
+        case ObjectName::Base::Referenced: {
+            Component* c = resolve_target(engine, ref.target, error);
             if (!c)
                 return nullptr;
-            const std::string what = spec.target.text + "." + spec.field.text();
-            const FieldInfo* field = c->type().find_field(spec.field.name);
+            const std::string what = ref.target.text + "." + ref.field.text();
+            const FieldInfo* field = c->type().find_field(ref.field.name);
             if (!field) {
-                error = fmt::format("{} has no field \"{}\"", c->type().name(), spec.field.name);
+                error = fmt::format("{} has no field \"{}\"", c->type().name(), ref.field.name);
                 return nullptr;
             }
             Value value = field->get(c);
-            if (spec.field.index) {
+            if (ref.field.index) {
                 if (!value.is<ValueList>()) {
-                    error = fmt::format("{} is not a list", spec.field.name);
+                    error = fmt::format("{} is not a list", ref.field.name);
                     return nullptr;
                 }
                 const auto& list = value.as<ValueList>();
-                if (*spec.field.index >= list.size()) {
-                    error = fmt::format("{} has {} elements", spec.field.name, list.size());
+                if (*ref.field.index >= list.size()) {
+                    error = fmt::format("{} has {} elements", ref.field.name, list.size());
                     return nullptr;
                 }
-                Value element = list[*spec.field.index];
+                Value element = list[*ref.field.index];
                 value = std::move(element);
             }
             if (!value.is<Handle>() && !value.is_none()) {
@@ -342,7 +342,7 @@ GameObject* resolve_object(Engine& engine, const ObjectSpec& spec, std::string& 
             break;
         }
     }
-    for (const ObjectSpec::Step& step : spec.steps) {
+    for (const ObjectName::Step& step : ref.steps) {
         GameObject* next = nullptr;
         if (step.name.empty()) {
             next = object->child(step.index);

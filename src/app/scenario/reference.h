@@ -17,18 +17,18 @@ struct FieldInfo;
 
 namespace vexo::scenario {
 
-struct ObjectSpec;
+struct ObjectName;
 
 // A behaviour instance named in a script: `Type` (the type's one instance in the scene) or
 // `Type(OBJECT)` (the instance on that object).
-struct TargetSpec {
+struct TargetName {
     std::string type;
-    std::shared_ptr<const ObjectSpec> object;  // null: the type's one instance
+    std::shared_ptr<const ObjectName> object;  // null: the type's one instance
     std::string text;                          // as written
 };
 
 // `name` or `name[I]`: a field, or one element of a list field.
-struct FieldSpec {
+struct FieldName {
     std::string name;
     std::optional<size_t> index;
     std::string text() const;
@@ -40,7 +40,7 @@ struct FieldSpec {
 //   @TARGET.FIELD[I]    the object a behaviour's field refers to
 //   NAME                inside `Type(...)` only: the one object of that name
 // each followed by any number of `/NAME` (child by name) or `/#I` (child by index).
-struct ObjectSpec {
+struct ObjectName {
     enum class Base { Root, Named, Carrier, Referenced };
     struct Step {
         std::string name;  // empty: by index
@@ -48,33 +48,33 @@ struct ObjectSpec {
     };
     Base base = Base::Root;
     std::string name;   // Root, Named
-    TargetSpec target;  // Carrier, Referenced
-    FieldSpec field;    // Referenced
+    TargetName target;  // Carrier, Referenced
+    FieldName field;    // Referenced
     std::vector<Step> steps;
     std::string text;  // as written
 };
 
 // Parsers return "" on success, else what is wrong with the text.
-std::string parse_object(std::string_view text, ObjectSpec& out);
-std::string parse_target(std::string_view text, TargetSpec& out);
+std::string parse_object(std::string_view text, ObjectName& out);
+std::string parse_target(std::string_view text, TargetName& out);
 // TARGET.MEMBER, where MEMBER is a field (with an optional [I] when `allow_index`) or a method.
-std::string parse_member(std::string_view text, bool allow_index, TargetSpec& target,
-                         FieldSpec& member);
+std::string parse_member(std::string_view text, bool allow_index, TargetName& target,
+                         FieldName& member);
 // TYPE.FIELD or TYPE.FIELD[I]
-std::string parse_type_field(std::string_view text, std::string& type, FieldSpec& field);
+std::string parse_type_field(std::string_view text, std::string& type, FieldName& field);
 
 // Every type name a target or object mentions, with the field it reads, if any; for
 // checking a script against the registered types before it runs.
 struct NamedField {
     std::string type;
-    const FieldSpec* field = nullptr;  // null: the type alone
+    const FieldName* field = nullptr;  // null: the type alone
 };
-void collect_names(const TargetSpec& target, std::vector<NamedField>& out);
-void collect_names(const ObjectSpec& object, std::vector<NamedField>& out);
+void collect_names(const TargetName& target, std::vector<NamedField>& out);
+void collect_names(const ObjectName& object, std::vector<NamedField>& out);
 
 // Lookups against a running engine. On failure they return null and say why in `error`.
 const TypeInfo* find_type(std::string_view name, std::string& error);
-Component* resolve_target(Engine& engine, const TargetSpec& target, std::string& error);
-GameObject* resolve_object(Engine& engine, const ObjectSpec& object, std::string& error);
+Component* resolve_target(Engine& engine, const TargetName& target, std::string& error);
+GameObject* resolve_object(Engine& engine, const ObjectName& object, std::string& error);
 
 }  // namespace vexo::scenario

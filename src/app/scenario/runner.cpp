@@ -20,7 +20,7 @@ Runner::Result Runner::run(const Script& script) {
 }
 
 Outcome Runner::execute(const Command& command) {
-    return command.spec->handler(*this, command);
+    return command.info->handler(*this, command);
 }
 
 void Runner::advance_frames(uint64_t frames) {

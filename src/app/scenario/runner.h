@@ -9,8 +9,9 @@
 #include "app/scenario/script.h"
 
 namespace vexo {
+class Analytics;
 class Engine;
-}
+}  // namespace vexo
 
 namespace vexo::scenario {
 
@@ -21,8 +22,8 @@ struct Environment {
     // empty when the run has no scene data source.
     std::function<void(const std::string& type, const std::string& field, const Value& value)>
         add_override;
-    // Every event the analytics SDK has received, in order; null in a build without one.
-    const std::vector<std::string>* analytics_events = nullptr;
+    // The analytics SDK, whose events `expect analytics` reads; null in a build without one.
+    const Analytics* analytics = nullptr;
 };
 
 // Runs script commands against an engine. Keeps what expectations carry from one to the

@@ -118,7 +118,7 @@ std::string parse_arg(const ArgSlot& slot, const Token& token, Arg& out) {
             return {};
         }
         case ArgKind::Object: {
-            ObjectSpec object;
+            ObjectName object;
             if (std::string error = parse_object(s, object); !error.empty())
                 return error;
             out = std::move(object);
@@ -207,11 +207,11 @@ std::string check_call(const TypeInfo& type, const std::string& name, const Valu
 
 // The checks of one command; messages already carry the names they are about.
 void check_command(const Command& command, std::vector<std::string>& errors) {
-    const auto& slots = command.spec->slots;
+    const auto& slots = command.info->slots;
     std::vector<NamedField> names;
     for (size_t i = 0; i < command.args.size(); ++i) {
         const Arg& arg = command.args[i];
-        if (const auto* object = std::get_if<ObjectSpec>(&arg))
+        if (const auto* object = std::get_if<ObjectName>(&arg))
             collect_names(*object, names);
         if (const auto* value = std::get_if<ValueArg>(&arg))
             collect_value_names(*value, names);
@@ -232,10 +232,10 @@ void check_command(const Command& command, std::vector<std::string>& errors) {
         return;
 
     // A member and the value after it, if any: the value must suit the field or the method.
-    auto fits_field = [](const TypeInfo& type, const FieldSpec& spec, const ValueArg& value,
+    auto fits_field = [](const TypeInfo& type, const FieldName& member, const ValueArg& value,
                          bool allow_object) {
         std::string error =
-            check_value_for_field(*type.find_field(spec.name), spec, value, allow_object);
+            check_value_for_field(*type.find_field(member.name), member, value, allow_object);
         return error.empty() ? error : type.name() + "." + error;
     };
     for (size_t i = 0; i < command.args.size(); ++i) {
@@ -336,7 +336,7 @@ std::string parse_value(const Token& token, ValueArg& out) {
     if (s == "none")
         return {};
     if (!s.empty() && (s.front() == '/' || s.front() == '@')) {
-        auto object = std::make_shared<ObjectSpec>();
+        auto object = std::make_shared<ObjectName>();
         if (std::string error = parse_object(s, *object); !error.empty())
             return error;
         out.object = std::move(object);
@@ -393,11 +393,11 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
             name += " " + tokens[1].text;
             first = 2;
         }
-        const CommandSpec* spec = find_command(name);
-        if (!spec) {
+        const CommandInfo* info = find_command(name);
+        if (!info) {
             const bool expectation = first == 2;
             std::vector<std::string> known;
-            for (const CommandSpec& c : command_table())
+            for (const CommandInfo& c : command_table())
                 if (c.name.starts_with("expect ") == expectation)
                     known.push_back(expectation ? c.name.substr(7) : c.name);
             if (!expectation)
@@ -408,10 +408,10 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
         }
         const size_t given = tokens.size() - first;
         size_t required = 0;
-        for (const ArgSlot& slot : spec->slots)
+        for (const ArgSlot& slot : info->slots)
             required += slot.optional ? 0 : 1;
-        if (given < required || given > spec->slots.size()) {
-            fail(fmt::format("usage: {}", spec->usage()));
+        if (given < required || given > info->slots.size()) {
+            fail(fmt::format("usage: {}", info->usage()));
             continue;
         }
         Command command;
@@ -422,11 +422,11 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
         while (!text.empty() && is_space(text.front()))
             text.remove_prefix(1);
         command.text = std::string(text);
-        command.spec = spec;
-        command.args.resize(spec->slots.size());
+        command.info = info;
+        command.args.resize(info->slots.size());
         bool ok = true;
         for (size_t i = 0; i < given; ++i) {
-            std::string error = parse_arg(spec->slots[i], tokens[first + i], command.args[i]);
+            std::string error = parse_arg(info->slots[i], tokens[first + i], command.args[i]);
             if (!error.empty()) {
                 fail(fmt::format("{}: {}", name, error));
                 ok = false;

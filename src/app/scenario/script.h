@@ -29,7 +29,7 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
 // VALUE: an integer, a float, true/false, "text", none, or an object (/... or @...).
 struct ValueArg {
     Value value;                               // none when `object` is set
-    std::shared_ptr<const ObjectSpec> object;  // the value names a scene object
+    std::shared_ptr<const ObjectName> object;  // the value names a scene object
     std::string text;                          // as written
 };
 std::string parse_value(const Token& token, ValueArg& out);
@@ -44,12 +44,12 @@ struct LinePattern {
 };
 
 struct MemberArg {  // TARGET.FIELD, TARGET.FIELD[I] or TARGET.METHOD
-    TargetSpec target;
-    FieldSpec member;
+    TargetName target;
+    FieldName member;
 };
 struct TypeFieldArg {  // TYPE.FIELD or TYPE.FIELD[I]
     std::string type;
-    FieldSpec field;
+    FieldName field;
 };
 struct SceneArg {  // a scene name, or a build index
     std::string name;
@@ -57,15 +57,15 @@ struct SceneArg {  // a scene name, or a build index
 };
 
 // Integers are int64_t, numbers double; words, texts and choices std::string.
-using Arg = std::variant<std::monostate, int64_t, double, std::string, ValueArg, ObjectSpec,
+using Arg = std::variant<std::monostate, int64_t, double, std::string, ValueArg, ObjectName,
                          MemberArg, TypeFieldArg, LinePattern, SceneArg>;
 
-struct CommandSpec;
+struct CommandInfo;
 
 struct Command {
     size_t line = 0;
     std::string text;  // as written, without the comment
-    const CommandSpec* spec = nullptr;
+    const CommandInfo* info = nullptr;
     std::vector<Arg> args;  // one per argument of the pattern; an absent optional one is empty
 
     template <class T>

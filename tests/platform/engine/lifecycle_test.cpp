@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recorder.h"
 
 namespace vexo::testing {
@@ -125,10 +127,11 @@ TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
     };
     GameObject& a = engine.world().create_object("A");
     GameObject& b = engine.world().create_object("B");
-    auto& recorder = b.add_component<Recorder>();
+    b.add_component<Recorder>().log_updates = true;
     a.add_component<Killer>().victim = &b;
     engine.step_frame();
-    EXPECT_EQ(recorder.frames, 1) << "destroyed objects still finish the frame";
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "B.update"), 1)
+        << "destroyed objects still finish the frame";
     engine.step_frame();
     EXPECT_EQ(engine.world().find_path("/B"), nullptr);
 }
