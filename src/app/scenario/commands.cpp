@@ -12,6 +12,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
+#include "ads/mediation/analytics_switch.h"
+#include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -21,6 +23,8 @@ namespace vexo::scenario {
 namespace {
 
 // ---- Helpers ---------------------------------------------------------------------------------
+
+constexpr float kPositionTolerance = 1e-3f;
 
 GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& error) {
     return resolve_object(run.engine(), c.arg<ObjectName>(i), error);
@@ -420,6 +424,50 @@ Outcome cmd_expect_analytics(Runner& run, const Command& c) {
     return expect_line(names, run.analytics_start, c.arg<LinePattern>(0));
 }
 
+Outcome cmd_analytics(Runner&, const Command& c) {
+    AdmobAdsManagerFlags::Check_Firebase = c.arg<std::string>(0) == "on";
+    return Outcome::ok();
+}
+
+Outcome cmd_expect_position(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    const Vec3 want(float(c.arg<double>(1)), float(c.arg<double>(2)), float(c.arg<double>(3)));
+    const Vec3 at = object->position();
+    if (distance(at, want) <= kPositionTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found ({}, {}, {})", at.x, at.y, at.z));
+}
+
+Outcome cmd_expect_layer(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    const auto& names = run.engine().world().layer_names();
+    const int layer = object->layer();
+    const std::string found =
+        layer >= 0 && size_t(layer) < names.size() ? names[size_t(layer)] : std::to_string(layer);
+    if (found == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", found));
+}
+
+Outcome cmd_expect_animation(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Animator* animator = ui_part<Animator>(*object, error);
+    if (!animator)
+        return Outcome::error(error);
+    if (animator->current_state() == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", animator->current_state()));
+}
+
 // ---- The table -------------------------------------------------------------------------------
 
 // The placeholders a pattern may use. Words in quotes must be written quoted in scripts.
@@ -482,6 +530,7 @@ constexpr Entry kCommands[] = {
     {"click", "", cmd_click},
     {"axis", "NAME NUMBER", cmd_axis},
     {"app", "pause|resume|focus|unfocus", cmd_app},
+    {"analytics", "on|off", cmd_analytics},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},
     {"expect scene", "SCENE", cmd_expect_scene},
@@ -491,6 +540,9 @@ constexpr Entry kCommands[] = {
     {"expect field", "TARGET.FIELD VALUE", cmd_expect_field},
     {"expect label", "OBJECT \"TEXT\"", cmd_expect_label},
     {"expect fill", "OBJECT X", cmd_expect_fill},
+    {"expect position", "OBJECT X Y Z", cmd_expect_position},
+    {"expect layer", "OBJECT NAME", cmd_expect_layer},
+    {"expect animation", "OBJECT \"TEXT\"", cmd_expect_animation},
     {"expect log", "\"LINE\"", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},

@@ -123,12 +123,12 @@ TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
         void update() override {
             if (victim) engine().world().destroy(*victim);
         }
-        GameObject* victim = nullptr;
+        Ref<GameObject> victim;
     };
     GameObject& a = engine.world().create_object("A");
     GameObject& b = engine.world().create_object("B");
     b.add_component<Recorder>().log_updates = true;
-    a.add_component<Killer>().victim = &b;
+    a.add_component<Killer>().victim = Ref<GameObject>(b);
     engine.step_frame();
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "B.update"), 1)
         << "destroyed objects still finish the frame";
