@@ -31,6 +31,8 @@ int run_cli(int argc, char** argv) {
     play_cmd->add_flag("--fast", play.fast, "Run as fast as possible instead of in real time");
     play_cmd->add_option("--scenes", play.scenes_dir, "Folder of scene files")->check(CLI::ExistingDirectory);
     play_cmd->add_option("--settings", play.settings_path, "Build settings file");
+    play_cmd->add_option("--level", play.level, "Play this level (0 to 19)")->check(CLI::Range(0, 19));
+    play_cmd->add_option("--mode", play.mode, "Play this mode (1: the crane mode)")->check(CLI::NonNegativeNumber);
 
     RunOptions run;
     CLI::App* run_cmd = app.add_subcommand("run", "Run headless, optionally driven by a scenario script");
@@ -43,6 +45,8 @@ int run_cli(int argc, char** argv) {
     run_cmd->add_option("--log", run.log_path, "Write the debug log to this file instead of stdout");
     run_cmd->add_option("--scenes", run.scenes_dir, "Folder of scene files")->check(CLI::ExistingDirectory);
     run_cmd->add_option("--settings", run.settings_path, "Build settings file");
+    run_cmd->add_option("--analytics", run.analytics_path, "Write the analytics events to this file as JSON lines");
+    run_cmd->add_flag("--analytics-on", run.analytics_on, "Turn the analytics switch on for the run");
 
     std::string scenes_dir = "scenes";
     CLI::App* check_cmd = app.add_subcommand("check-scenes", "Validate every scene file of a folder");

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "ads/mediation/analytics_switch.h"
 #include "app/game_types.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/scene_data/json_file.h"
@@ -65,6 +67,14 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
     }
     // A store build ships with the debug log switched off.
     engine.log().set_enabled(!engine.settings().get_bool("store_build"));
+    // Process-wide, so every run sets it afresh.
+    AdmobAdsManagerFlags::Check_Firebase =
+        options.analytics_on || engine.settings().get_bool("analytics_on");
+    if (!options.analytics_path.empty() &&
+        !engine.service<Analytics>().write_to_file(options.analytics_path)) {
+        error = fmt::format("{}: cannot open the analytics file for writing", options.analytics_path);
+        return nullptr;
+    }
 
     std::vector<std::string> build_list = read_build_list(options.scenes_dir, error);
     if (!error.empty())

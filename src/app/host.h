@@ -17,6 +17,8 @@ struct HostOptions {
     std::string log_path;  // empty: stdout (when log_to_stdout)
     bool log_to_stdout = true;
     bool keep_log_in_memory = false;  // for reading the log back (scenario scripts)
+    std::string analytics_path;       // empty: analytics events stay in memory
+    bool analytics_on = false;        // the analytics switch; the setting "analytics_on" too
 };
 
 // An engine set up for a run of the game: every component type registered, the save

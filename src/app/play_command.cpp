@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
 #include <thread>
 
 #include "app/host.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
@@ -16,12 +19,32 @@
 namespace vexo {
 
 namespace {
+// Play starts in the level itself until the menus lead into it.
+constexpr const char* kFirstScene = "GamePlay";
+
 volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = 1; }
 
+const char* form_name(const Game_Manager& game) {
+    if (game.is_Vxo) return "robot";
+    if (game.is_Car) return "car";
+    if (game.is_Flying_Car) return "flying vehicle";
+    if (game.is_Tank) return "tank";
+    if (game.is_Dino) return "crane";
+    if (game.is_Helicopter) return "helicopter";
+    return "-";
+}
+
 std::string status_line(Engine& engine) {
-    return fmt::format("Vexo | scene {} | {:.1f} s | frame {}", engine.scenes().active_scene_name(),
-                       engine.clock().time(), engine.clock().frame_count());
+    std::string line = fmt::format("Vexo | {} | {:.1f} s", engine.scenes().active_scene_name(),
+                                   engine.clock().time());
+    Game_Manager* game = Game_Manager::instance.get();
+    if (!game || !game->is_active_and_enabled()) return line;
+    int level = game->current_level();
+    int required = size_t(level) < game->RequireScore.size() ? game->RequireScore[size_t(level)] : 0;
+    return line + fmt::format(" | level {} | score {}/{} | health {:g}/{:g} | coins {} | {}",
+                              level + 1, game->S_Counter, required, std::max(game->HP, 0.0f),
+                              game->max_hp(), game->coins, form_name(*game));
 }
 }  // namespace
 
@@ -41,11 +64,9 @@ int play_command(const PlayOptions& options) {
         return 1;
     }
     Engine& engine = host->engine();
-    if (engine.scenes().build_list().empty()) {
-        fmt::print(stderr, "vexo: the build list in {} names no scenes\n", options.scenes_dir);
-        return 1;
-    }
-    error = engine.scenes().load_now(engine.scenes().build_list().front());
+    if (options.level >= 0) keys::level_No.write(engine.store(), options.level);
+    if (options.mode >= 0) keys::Mod_no.write(engine.store(), options.mode);
+    error = engine.scenes().load_now(kFirstScene);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return 1;

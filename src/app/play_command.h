@@ -13,9 +13,11 @@ struct PlayOptions {
     bool fast = false;
     std::string scenes_dir = "scenes";
     std::string settings_path = "config/settings.json";
+    int level = -1;  // >= 0: play this level (saved as the level to play)
+    int mode = -1;   // >= 0: play this mode (saved as the chosen mode)
 };
 
-// `vexo play`: the built-in game from its first scene, with a live status line.
+// `vexo play`: the game at the saved level and mode, with a live status line.
 int play_command(const PlayOptions& options);
 
 }  // namespace vexo

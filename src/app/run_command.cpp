@@ -72,6 +72,8 @@ int run_command(const RunOptions& options) {
     host_options.seed = options.seed;
     host_options.log_path = options.log_path;
     host_options.keep_log_in_memory = scripted;
+    host_options.analytics_path = options.analytics_path;
+    host_options.analytics_on = options.analytics_on;
     std::string error;
     std::unique_ptr<Host> host = Host::create(host_options, error);
     if (!host) {

@@ -15,6 +15,8 @@ struct RunOptions {
     std::string log_path;  // empty: the debug log goes to stdout
     std::string scenes_dir = "scenes";
     std::string settings_path = "config/settings.json";  // empty: no settings file
+    std::string analytics_path;  // analytics events as JSON lines
+    bool analytics_on = false;
 };
 
 // Exit codes of `vexo run`.
