@@ -19,13 +19,15 @@ std::string MethodBinding::validate(const MethodBinding& binding, const ConvertC
     return check_argument(*method, binding.argument);
 }
 
-bool MethodBinding::invoke() const {
+std::string MethodBinding::invoke() const {
     Component* c = target.get();
-    if (!c) return false;
+    if (!c) return "its target no longer exists";
     const MethodInfo* m = c->type().find_method(method);
-    if (!m || !check_argument(*m, argument).empty()) return false;
+    if (!m) return "unknown method \"" + method + "\" of " + c->type().name();
+    std::string error = check_argument(*m, argument);
+    if (!error.empty()) return error;
     m->call(*c, argument);
-    return true;
+    return {};
 }
 
 }  // namespace vexo

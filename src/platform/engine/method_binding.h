@@ -18,8 +18,10 @@ struct MethodBinding : RecordBase {
     static const RecordInfo& record();
     static std::string validate(const MethodBinding& binding, const ConvertContext& cx);
 
-    // Runs the call if the target still exists; returns false when it does not.
-    bool invoke() const;
+    // Runs the call: "" when it ran, otherwise why not (the target is gone, the method or
+    // the argument does not fit). Checks everything itself, since a binding built in code
+    // has never been through validate().
+    std::string invoke() const;
 };
 
 }  // namespace vexo

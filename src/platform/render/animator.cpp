@@ -17,21 +17,6 @@ constexpr double kTimeTolerance = 1e-6;
 // looping state at a high speed, or a ring of empty states) gets near it.
 constexpr int kMaxBoundariesPerUpdate = 64;
 
-// "" when the call ran, the reason otherwise. The argument is checked here because a
-// binding built in code has never been validated, and a mismatch would throw.
-std::string call(const MethodBinding& binding) {
-    Component* target = binding.target.get();
-    if (!target)
-        return "its target no longer exists";
-    const MethodInfo* method = target->type().find_method(binding.method);
-    if (!method)
-        return fmt::format("{} has no method \"{}\"", target->type().name(), binding.method);
-    std::string error = check_argument(*method, binding.argument);
-    if (!error.empty())
-        return error;
-    method->call(*target, binding.argument);
-    return {};
-}
 }  // namespace
 
 void Animator::describe(TypeBuilder<Animator>& t) {
@@ -175,7 +160,7 @@ void Animator::advance(double delta) {
             ++cursor_;
             const MethodBinding binding = event.call;
             const float event_time = event.time;
-            std::string error = call(binding);
+            std::string error = binding.invoke();
             if (!self.get())
                 return;
             if (!error.empty())

@@ -7,25 +7,6 @@
 
 namespace vexo {
 
-namespace {
-// "" when the call ran, the reason otherwise. Checks the argument itself because a
-// binding built in code has never been through MethodBinding::validate, and a mismatched
-// argument would otherwise throw from inside the call.
-std::string call(const MethodBinding& binding) {
-    Component* target = binding.target.get();
-    if (!target)
-        return "its target no longer exists";
-    const MethodInfo* method = target->type().find_method(binding.method);
-    if (!method)
-        return fmt::format("{} has no method \"{}\"", target->type().name(), binding.method);
-    std::string error = check_argument(*method, binding.argument);
-    if (!error.empty())
-        return error;
-    method->call(*target, binding.argument);
-    return {};
-}
-}  // namespace
-
 void run_bindings(const std::vector<MethodBinding>& calls, Component& owner,
                   std::string_view list_name) {
     if (calls.empty())
@@ -35,7 +16,7 @@ void run_bindings(const std::vector<MethodBinding>& calls, Component& owner,
     Ref<Component> self(owner);
     const std::string owner_type = owner.type().name();
     for (size_t i = 0; i < copy.size(); ++i) {
-        std::string error = call(copy[i]);
+        std::string error = copy[i].invoke();
         if (error.empty())
             continue;
         Component* alive = self.get();

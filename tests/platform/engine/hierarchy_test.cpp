@@ -111,7 +111,7 @@ TEST_F(Hierarchy, InstantiateKeepsABindingWhoseTargetHasDied) {
     GameObject& copy = world.instantiate(original);
     auto* copied = copy.get_component<Caller>();
     ASSERT_EQ(copied->calls.size(), 1u) << "the copy keeps the binding, now without a target";
-    EXPECT_FALSE(copied->calls[0].invoke());
+    EXPECT_EQ(copied->calls[0].invoke(), "its target no longer exists");
     EXPECT_EQ(copied->count, 4);
 }
 

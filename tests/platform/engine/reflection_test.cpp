@@ -52,7 +52,7 @@ TEST_F(Reflection, BindingsCheckTheMethodAndItsArgument) {
     binding.method = "Add";
     binding.argument = Value(5);
     EXPECT_EQ(MethodBinding::validate(binding, cx), "");
-    EXPECT_TRUE(binding.invoke());
+    EXPECT_EQ(binding.invoke(), "");
     EXPECT_EQ(recorder.count, 5);
 
     binding.argument = Value("five");

@@ -155,7 +155,7 @@ TEST_F(SceneLoaderTest, SetsEveryFieldKindAndResolvesEachReferenceForm) {
     EXPECT_EQ(probe->hit.tags, (std::vector<uint8_t>{7, 8}));
     EXPECT_EQ(probe->extra, Value(2.5));
 
-    ASSERT_TRUE(probe->on_click.invoke());
+    ASSERT_EQ(probe->on_click.invoke(), "");
     EXPECT_EQ(probe->power, 4);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ButtonClicks, BindingsThatCannotRunAreReportedAndTheOthersStillRun) {
     EXPECT_EQ(title.text, "") << "an argument of the wrong kind must not reach the method";
     EXPECT_EQ(warnings().size(), 3u);
     EXPECT_EQ(warnings_with({"/Menu/Play", "on_click[0]", "no longer exists"}), 1u);
-    EXPECT_EQ(warnings_with({"on_click[1]", "no method \"no_such_method\""}), 1u);
+    EXPECT_EQ(warnings_with({"on_click[1]", "unknown method \"no_such_method\""}), 1u);
     EXPECT_EQ(warnings_with({"on_click[2]", "takes a text"}), 1u);
 }
 
