@@ -90,13 +90,20 @@ public:
     double frame_time() const { return frame_time_; }
     uint64_t id() const { return id_; }
 
-    // A platform service shared by the whole run (analytics, traffic, ...), created on
-    // first use. Services live until the engine goes and are destroyed before the world.
+    // A platform service shared by the whole run (analytics, physics, ...), created on
+    // first use (with the engine, when its constructor takes one). Every scene object is
+    // gone before the services are destroyed, so components may use them to the end.
     template <class T>
     T& service() {
         auto it = services_.find(std::type_index(typeid(T)));
-        if (it == services_.end())
-            it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        if (it == services_.end()) {
+            std::shared_ptr<T> created;
+            if constexpr (std::is_constructible_v<T, Engine&>)
+                created = std::make_shared<T>(*this);
+            else
+                created = std::make_shared<T>();
+            it = services_.emplace(std::type_index(typeid(T)), std::move(created)).first;
+        }
         return *static_cast<T*>(it->second.get());
     }
     template <class T>
