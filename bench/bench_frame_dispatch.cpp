@@ -9,10 +9,12 @@
 // multiple of the bare loop's median, with the target ratio.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -71,7 +73,8 @@ void check_calls(benchmark::State& state, long long before) {
         state.SkipWithError("hook call count is off");
 }
 
-// Kept out of line so that the loop is compiled the same way wherever it is used.
+// Out of line, as World::run_update is, so that neither loop is merged into the
+// benchmark's own loop.
 [[gnu::noinline]] void bare_virtual_loop(const std::vector<vexo::Component*>& items) {
     for (vexo::Component* c : items)
         c->update();
@@ -119,6 +122,8 @@ BENCHMARK(BM_Dispatch_EngineStepFrame);
 // Prints the usual table, then each engine figure as a multiple of the bare loop.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -149,7 +154,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (it == figures_.end())
                 continue;
             const double ratio = it->second.ns / base;
-            std::printf("%-30s %8.3f ns per call = %5.2fx bare loop (target <= %.1fx: %s)\n", name,
+            std::printf("%-30s %8.3f ns per call = %6.3fx bare loop (target <= %.1fx: %s)\n", name,
                         it->second.ns, ratio, kTargetRatio,
                         ratio <= kTargetRatio ? "met" : "MISSED");
         }
@@ -175,17 +180,54 @@ std::vector<char*> with_default_flags(int argc, char** argv) {
     return args;
 }
 
+// The last value of `--name=value` among the arguments, or "".
+std::string flag_value(int argc, char** argv, std::string_view name) {
+    std::string value;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() > name.size() + 3 && arg.substr(0, 2) == "--" &&
+            arg.substr(2, name.size()) == name && arg[name.size() + 2] == '=')
+            value = arg.substr(name.size() + 3);
+    }
+    return value;
+}
+
+bool console_format(int argc, char** argv) {
+    const std::string format = flag_value(argc, argv, "benchmark_format");
+    return format.empty() || format == "console";
+}
+
+// Colour as the library's own console output would have it: on a terminal unless
+// --benchmark_color says otherwise.
+benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv) {
+    const std::string color = flag_value(argc, argv, "benchmark_color");
+    bool use_color = isatty(fileno(stdout)) != 0;
+    if (color == "true" || color == "yes" || color == "1")
+        use_color = true;
+    if (color == "false" || color == "no" || color == "0")
+        use_color = false;
+    return use_color ? benchmark::ConsoleReporter::OO_ColorTabular
+                     : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> args = with_default_flags(argc, argv);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
+    // Read before Initialize, which takes the flags it knows out of argv.
+    const bool console = console_format(argc, argv);
+    const auto options = console_options(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (console) {
+        RatioReporter reporter(options);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();  // json or csv: no summary
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 // median as a multiple of the baseline's median, with the target ratio.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <queue>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -240,6 +242,8 @@ BENCHMARK(BM_Sched_Engine_InvokeAndCancel_OneBehaviour)->UseManualTime();
 // Prints the usual table, then each engine figure as a multiple of the baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -272,11 +276,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (name == baseline->first)
                 continue;
             const double ratio = f.ns / base;
-            std::printf("%-46s %8.2f ns per call = %5.2fx baseline (target <= %.0fx: %s)\n",
+            std::printf("%-46s %8.2f ns per call = %6.3fx baseline (target <= %.0fx: %s)\n",
                         name.c_str(), f.ns, ratio, kTargetRatio,
                         ratio <= kTargetRatio ? "met" : "MISSED");
             if (f.cancel_ns >= 0)
-                std::printf("%-46s %8.2f ns per call = %5.2fx baseline\n", "  of which cancelling",
+                std::printf("%-46s %8.2f ns per call = %6.3fx baseline\n", "  of which cancelling",
                             f.cancel_ns, f.cancel_ns / base);
         }
         std::fflush(stdout);
@@ -302,17 +306,54 @@ std::vector<char*> with_default_flags(int argc, char** argv) {
     return args;
 }
 
+// The last value of `--name=value` among the arguments, or "".
+std::string flag_value(int argc, char** argv, std::string_view name) {
+    std::string value;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() > name.size() + 3 && arg.substr(0, 2) == "--" &&
+            arg.substr(2, name.size()) == name && arg[name.size() + 2] == '=')
+            value = arg.substr(name.size() + 3);
+    }
+    return value;
+}
+
+bool console_format(int argc, char** argv) {
+    const std::string format = flag_value(argc, argv, "benchmark_format");
+    return format.empty() || format == "console";
+}
+
+// Colour as the library's own console output would have it: on a terminal unless
+// --benchmark_color says otherwise.
+benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv) {
+    const std::string color = flag_value(argc, argv, "benchmark_color");
+    bool use_color = isatty(fileno(stdout)) != 0;
+    if (color == "true" || color == "yes" || color == "1")
+        use_color = true;
+    if (color == "false" || color == "no" || color == "0")
+        use_color = false;
+    return use_color ? benchmark::ConsoleReporter::OO_ColorTabular
+                     : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> args = with_default_flags(argc, argv);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
+    // Read before Initialize, which takes the flags it knows out of argv.
+    const bool console = console_format(argc, argv);
+    const auto options = console_options(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (console) {
+        RatioReporter reporter(options);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();  // json or csv: no summary
+    }
     benchmark::Shutdown();
     return 0;
 }

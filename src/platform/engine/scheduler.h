@@ -44,9 +44,13 @@ private:
         double interval;
         int32_t routine;  // index into routines_, or -1
     };
-    static bool later(const Entry& a, const Entry& b) {
-        return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-    }
+    // A type rather than a function, so that the heap algorithms inline the comparison.
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+        }
+    };
+    static constexpr Later later{};
     void push(const Entry& entry);
     void release_routine(int32_t index);
     void drop_stale_entries();

@@ -17,7 +17,10 @@ uint32_t hook_for_slot(int slot) {
 }  // namespace
 
 World::World(Engine& engine) : engine_(engine), entities_(engine.entities()) {
-    for (auto& list : lists_) list.items.reserve(256);
+    for (auto& list : lists_) {
+        list.items.reserve(256);
+        list.ready.reserve(256);
+    }
     pending_starts_.reserve(256);
     starting_.reserve(256);
 }
@@ -209,6 +212,7 @@ void World::register_hooks(Component& c) {
         HookList& list = lists_[slot];
         c.list_index_[size_t(slot)] = int32_t(list.items.size());
         list.items.push_back(&c);
+        list.ready.push_back(c.started_ ? 1 : 0);
     }
 }
 
@@ -218,6 +222,7 @@ void World::unregister_hooks(Component& c) {
         if (index < 0) continue;
         HookList& list = lists_[slot];
         list.items[size_t(index)] = nullptr;
+        list.ready[size_t(index)] = 0;
         c.list_index_[size_t(slot)] = -1;
         list.dirty = true;
         if (list.iterating == 0) compact(list, slot);
@@ -230,9 +235,11 @@ void World::compact(HookList& list, int slot) {
         Component* c = list.items[i];
         if (!c) continue;
         c->list_index_[size_t(slot)] = int32_t(out);
+        list.ready[out] = list.ready[i];
         list.items[out++] = c;
     }
     list.items.resize(out);
+    list.ready.resize(out);
     list.dirty = false;
 }
 
@@ -242,10 +249,8 @@ void World::for_each_started(int slot, F&& fn) {
     ++list.iterating;
     // Components enabled during the pass wait for the next frame; removed ones are nulled.
     const size_t count = list.items.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
-        if (c && c->started_) fn(*c);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (list.ready[i]) fn(*list.items[i]);
     if (--list.iterating == 0 && list.dirty) compact(list, slot);
 }
 
@@ -257,6 +262,9 @@ void World::run_starts() {
         c->start_pending_ = false;
         if (c->on_ && !c->started_) {
             c->started_ = true;
+            for (int slot = 0; slot < Component::kListCount; ++slot)
+                if (int32_t index = c->list_index_[size_t(slot)]; index >= 0)
+                    lists_[slot].ready[size_t(index)] = 1;
             c->start();
         }
     }

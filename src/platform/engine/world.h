@@ -90,6 +90,9 @@ private:
     enum ListSlot { kUpdate, kFixedUpdate, kLateUpdate, kAppPause, kAppFocus };
     struct HookList {
         std::vector<Component*> items;
+        // One per item: set while the item is there and has started. The passes read this
+        // instead of the component, so that walking the list costs no extra cache miss.
+        std::vector<uint8_t> ready;
         int iterating = 0;
         bool dirty = false;
     };
