@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+
+namespace vexo {
+namespace {
+
+std::string temp_save() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("vexo_gm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return (dir / "save.db").string();
+}
+
+std::unique_ptr<KeyValueStore> open_store(const std::string& path) {
+    return KeyValueStore::open(path, [](const std::string& line) { ADD_FAILURE() << line; });
+}
+
+// Leaving the level by quitting the run (the engine going away) saves the level's coins
+// just as a scene change does.
+TEST(GameManagerCoins, QuittingTheRunSavesTheLevelsCoins) {
+    const std::string path = temp_save();
+    {
+        auto store = open_store(path);
+        keys::tt_coin.write(*store, 100);
+        keys::level_No.write(*store, 3);
+    }
+    {
+        Engine engine;
+        engine.set_store(open_store(path));
+        auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
+        engine.step_frame();
+        EXPECT_EQ(game.coins, 100);
+        game.Add_Coins();
+        game.Add_Coins();
+        EXPECT_EQ(game.coins, 120);
+        // Another part of the game adds to the saved total meanwhile.
+        keys::tt_coin.write(engine.store(), 150);
+    }
+    auto store = open_store(path);
+    EXPECT_EQ(keys::tt_coin.read(*store), 170) << "the level's 20 coins on top of 150";
+    store.reset();
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST(GameManagerCoins, ReEnablingDoesNotCountTheSameCoinsTwice) {
+    Engine engine;
+    auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
+    engine.step_frame();
+    game.Add_Coins();
+    game.game_object().set_active(false);
+    EXPECT_EQ(keys::tt_coin.read(engine.store()), 10);
+    game.game_object().set_active(true);
+    game.game_object().set_active(false);
+    EXPECT_EQ(keys::tt_coin.read(engine.store()), 10);
+}
+
+TEST(GameManagerInstance, KeepsTheLastControllerCreated) {
+    Engine engine;
+    auto& first = engine.world().create_object("A").add_component<Game_Manager>();
+    EXPECT_EQ(Game_Manager::instance.get(), &first);
+    auto& second = engine.world().create_object("B").add_component<Game_Manager>();
+    EXPECT_EQ(Game_Manager::instance.get(), &second);
+}
+
+}  // namespace
+}  // namespace vexo
