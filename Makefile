@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 VEXO_ARGS ?=
 
-.PHONY: deps play build test test-asan test-tsan bench format check-scenes clean
+.PHONY: deps play build test test-asan test-tsan test-threads bench format check-scenes clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,12 @@ test-asan: build-asan
 
 test-tsan: build-tsan
 	ctest --preset tsan -j $(JOBS)
+
+# The tests whose point is two threads at once, under ThreadSanitizer.
+test-threads: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target test_ads_sdk
+	ctest --preset tsan -R AdsSdkThreads --no-tests=error
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done

@@ -1,0 +1,96 @@
+#include "platform/ads_sdk/full_screen_ad.h"
+
+#include "platform/ads_sdk/mobile_ads.h"
+
+namespace vexo::ads::detail {
+
+void FullScreenAd::take_ad(const LoadAnswer& answer) {
+    loaded_ = true;
+    reward_ = answer.reward;
+    value_ = answer.value;
+}
+
+void FullScreenAd::load_into_self() {
+    if (is_destroyed())
+        return;
+    const LoadAnswer answer = answer_load(sdk(), unit_id());
+    after<FullScreenAd>(answer.latency,
+                        [ads = &sdk(), unit = unit_id(), answer](FullScreenAd* self) {
+                            count_answer(*ads, unit, answer.filled);
+                            if (!self)
+                                return;
+                            // The object holds the answer to its latest request.
+                            if (answer.filled) {
+                                self->take_ad(answer);
+                                self->raise_loaded();
+                            } else {
+                                self->loaded_ = false;
+                                self->raise_failed_to_load(answer.error);
+                            }
+                        });
+}
+
+void FullScreenAd::fail_show(AdError error) {
+    after<FullScreenAd>(0, [ads = &sdk(), unit = unit_id(), error](FullScreenAd* self) {
+        ++stats_of(*ads, unit).show_failures;
+        if (self)
+            self->raise_failed_to_show(error);
+    });
+}
+
+void FullScreenAd::show_full_screen(RewardCallback on_reward) {
+    if (is_destroyed())
+        return;
+    check_caller();
+    MobileAds& ads = sdk();
+    if (!loaded_)
+        return fail_show({AdError::kAdNotReady, "The ad is not ready to be shown."});
+    if (ads.full_screen_busy_)
+        return fail_show({AdError::kFullScreenAdShowing, "Another full-screen ad is showing."});
+    loaded_ = false;
+    const ShowEnd end = ads.plan_.take_next_end();
+    if (end == ShowEnd::Failed)
+        return fail_show({AdError::kShowFailed, "The ad failed to show."});
+
+    ads.full_screen_busy_ = true;
+    const PaidEvent paid = ads.plan_.paid_event;
+    const double on_screen = ads.plan_.on_screen_seconds;
+    auto raise_paid = [value = value_](FullScreenAd* self) {
+        if (self)
+            self->raise_paid(value);
+    };
+    // The screen is taken (and the app paused) even if the object is destroyed meanwhile:
+    // only its events are dropped.
+    after<FullScreenAd>(0, [sdk = &ads, unit = unit_id()](FullScreenAd* self) {
+        ++stats_of(*sdk, unit).shows;
+        sdk->queue_app_step(MobileAds::AppStep::Pause);
+        if (self)
+            self->raise_opened();
+    });
+    after<FullScreenAd>(0, [](FullScreenAd* self) {
+        if (self)
+            self->raise_impression();
+    });
+    if (paid == PaidEvent::AtShow)
+        after<FullScreenAd>(0, raise_paid);
+    if (end == ShowEnd::Watched && pays_reward()) {
+        after<FullScreenAd>(on_screen, [sdk = &ads, unit = unit_id(), reward = reward_,
+                                        on_reward = std::move(on_reward)](FullScreenAd* self) {
+            ++stats_of(*sdk, unit).rewards;
+            if (self)
+                self->raise_reward(reward, on_reward);
+        });
+    }
+    if (paid == PaidEvent::AtEnd)
+        after<FullScreenAd>(on_screen, raise_paid);
+    after<FullScreenAd>(on_screen, [sdk = &ads](FullScreenAd* self) {
+        // The screen is free before anyone hears of the end, so a handler of the end
+        // event may show the next ad at once.
+        sdk->full_screen_busy_ = false;
+        sdk->queue_app_step(MobileAds::AppStep::Resume);
+        if (self)
+            self->raise_closed();
+    });
+}
+
+}  // namespace vexo::ads::detail
