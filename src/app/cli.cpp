@@ -47,6 +47,10 @@ int run_cli(int argc, char** argv) {
     run_cmd->add_option("--settings", run.settings_path, "Build settings file");
     run_cmd->add_option("--analytics", run.analytics_path, "Write the analytics events to this file as JSON lines");
     run_cmd->add_flag("--analytics-on", run.analytics_on, "Turn the analytics switch on for the run");
+    run_cmd->add_option("--ads", run.ads_plan, "The ad network's fill plan (JSON file)")
+        ->check(CLI::ExistingFile);
+    run_cmd->add_flag("--ads-report", run.ads_report,
+                      "Print the ad report (per format and tier) at the end");
 
     std::string scenes_dir = "scenes";
     CLI::App* check_cmd = app.add_subcommand("check-scenes", "Validate every scene file of a folder");

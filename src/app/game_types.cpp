@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/mediation/register_ads_mediation_types.h"
 #include "gameplay/register_gameplay_types.h"
 #include "platform/packages/register_package_types.h"
 #include "platform/render/register_render_types.h"
@@ -12,6 +13,7 @@ void register_all_types() {
     register_render_types();
     register_package_types();
     register_gameplay_types();
+    register_ads_mediation_types();
 }
 
 }  // namespace vexo

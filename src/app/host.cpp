@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "ads/mediation/analytics_switch.h"
+#include "ads/mediation/register_ads_mediation_types.h"
 #include "app/game_types.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -67,6 +69,8 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
     }
     // A store build ships with the debug log switched off.
     engine.log().set_enabled(!engine.settings().get_bool("store_build"));
+    // The ad state is process-wide: every run starts from its values at start.
+    reset_ad_state_for_tests();
     // Process-wide, so every run sets it afresh.
     AdmobAdsManagerFlags::Check_Firebase =
         options.analytics_on || engine.settings().get_bool("analytics_on");
@@ -74,6 +78,14 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         !engine.service<Analytics>().write_to_file(options.analytics_path)) {
         error = fmt::format("{}: cannot open the analytics file for writing", options.analytics_path);
         return nullptr;
+    }
+
+    if (!options.ads_plan_path.empty()) {
+        std::optional<ads::FillPlan> plan =
+            ads::FillPlan::from_json_file(options.ads_plan_path, error);
+        if (!plan)
+            return nullptr;
+        engine.service<ads::MobileAds>().plan() = std::move(*plan);
     }
 
     std::vector<std::string> build_list = read_build_list(options.scenes_dir, error);

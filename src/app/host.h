@@ -19,6 +19,7 @@ struct HostOptions {
     bool keep_log_in_memory = false;  // for reading the log back (scenario scripts)
     std::string analytics_path;       // empty: analytics events stay in memory
     bool analytics_on = false;        // the analytics switch; the setting "analytics_on" too
+    std::string ads_plan_path;        // the ad network's fill plan (JSON); empty: the SDK's own
 };
 
 // An engine set up for a run of the game: every component type registered, the save

@@ -9,9 +9,12 @@
 #include <random>
 #include <thread>
 
+#include "ads/mediation/ad_report.h"
+#include "ads/mediation/admob_ads_manager.h"
 #include "app/host.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
@@ -21,6 +24,35 @@ namespace vexo {
 namespace {
 // Play starts in the level itself until the menus lead into it.
 constexpr const char* kFirstScene = "GamePlay";
+
+// Play's ad network fills most requests after a short latency; the low tiers always fill,
+// so every waterfall ends in an ad and the reward placements pay.
+ads::FillPlan play_plan(const AdmobAdsManager* manager) {
+    std::vector<std::string> low_units;
+    if (manager) {
+        const AdmobId& ids = manager->ADMOB_ID;
+        low_units = {
+            ids.ADMOB_INTERTITIAL_AD_ID_LOW_ECPM, ids.ADMOB_VIDEO_AD_ID_LOW_ECPM,
+            ids.ADMOB_BANNER_AD_ID_LOW__ECPM,     ids.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM,
+            ids.ADMOB_REWARDED_AD_ID_Low_ECPM,    ids.ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM,
+            ids.ADMOB_APPOPEN_AD_ID_LOW_ECPM};
+    }
+    return ads::FillPlan::for_play(low_units);
+}
+
+// The start-up scene comes first: what it holds for the whole run (the ad manager) comes
+// to life there and lives through its first frame before play moves on.
+std::string start_up(Engine& engine) {
+    const auto& build_list = engine.scenes().build_list();
+    if (build_list.empty() || build_list.front() == kFirstScene)
+        return {};
+    std::string error = engine.scenes().load_now(build_list.front());
+    if (!error.empty())
+        return error;
+    engine.service<ads::MobileAds>().plan() = play_plan(AdmobAdsManager::Instance.get());
+    engine.step_frame();
+    return {};
+}
 
 volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = 1; }
@@ -66,7 +98,9 @@ int play_command(const PlayOptions& options) {
     Engine& engine = host->engine();
     if (options.level >= 0) keys::level_No.write(engine.store(), options.level);
     if (options.mode >= 0) keys::Mod_no.write(engine.store(), options.mode);
-    error = engine.scenes().load_now(kFirstScene);
+    error = start_up(engine);
+    if (error.empty())
+        error = engine.scenes().load_now(kFirstScene);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return 1;
@@ -97,6 +131,7 @@ int play_command(const PlayOptions& options) {
     }
     if (tty) fmt::print("\n");
     fmt::print("{}\n", status_line(engine));
+    fmt::print("\nAds\n{}", AdReport::table());
     engine.store().flush();
     return 0;
 }

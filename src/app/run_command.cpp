@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "ads/mediation/ad_report.h"
 #include "app/host.h"
 #include "app/scenario/runner.h"
 #include "platform/analytics/analytics.h"
@@ -74,6 +75,7 @@ int run_command(const RunOptions& options) {
     host_options.keep_log_in_memory = scripted;
     host_options.analytics_path = options.analytics_path;
     host_options.analytics_on = options.analytics_on;
+    host_options.ads_plan_path = options.ads_plan;
     std::string error;
     std::unique_ptr<Host> host = Host::create(host_options, error);
     if (!host) {
@@ -114,6 +116,8 @@ int run_command(const RunOptions& options) {
                        failed ? "expectation failed" : "error", result.command->text,
                        indent(result.outcome.message));
             engine.store().flush();
+            if (options.ads_report)
+                fmt::print("{}", AdReport::table());
             return failed ? kRunExpectationFailed : kRunBadScript;
         }
     }
@@ -122,6 +126,8 @@ int run_command(const RunOptions& options) {
     if (options.seconds >= 0)
         run_frames(engine, run.frames_for_seconds(options.seconds));
     engine.store().flush();
+    if (options.ads_report)
+        fmt::print("{}", AdReport::table());
     return kRunPassed;
 }
 

@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
+#include "ads/mediation/ad_report.h"
+#include "ads/mediation/admob_ads_manager.h"
+#include "ads/mediation/analytics_switch.h"
+#include "ads/mediation/constantss.h"
 #include "app/scenario/field_access.h"
 #include "app/scenario/runner.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
-#include "ads/mediation/analytics_switch.h"
 #include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -468,6 +474,265 @@ Outcome cmd_expect_animation(Runner& run, const Command& c) {
     return Outcome::failed(fmt::format("found \"{}\"", animator->current_state()));
 }
 
+// ---- The ad network and the ad managers ------------------------------------------------------
+
+// The ad unit that FORMAT and TIER name in the ad manager's selected identifier record.
+const std::string* ad_unit_of(const AdmobId& ids, const std::string& format, Tier tier) {
+    struct Units {
+        const char* format;
+        std::string AdmobId::*units[3];
+    };
+    static const Units kUnits[] = {
+        {"interstitial",
+         {&AdmobId::ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM,
+          &AdmobId::ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM,
+          &AdmobId::ADMOB_INTERTITIAL_AD_ID_LOW_ECPM}},
+        {"video",
+         {&AdmobId::ADMOB_VIDEO_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_VIDEO_AD_ID_MEDIUM_ECPM,
+          &AdmobId::ADMOB_VIDEO_AD_ID_LOW_ECPM}},
+        {"banner",
+         {&AdmobId::ADMOB_BANNER_AD_ID_HIGH__ECPM, &AdmobId::ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
+          &AdmobId::ADMOB_BANNER_AD_ID_LOW__ECPM}},
+        {"medium_banner",
+         {&AdmobId::ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM,
+          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
+          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM}},
+        {"rewarded",
+         {&AdmobId::ADMOB_REWARDED_AD_ID_High_ECPM, &AdmobId::ADMOB_REWARDED_AD_ID_Medium_ECPM,
+          &AdmobId::ADMOB_REWARDED_AD_ID_Low_ECPM}},
+        {"rewarded_interstitial",
+         {&AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_High_ECPM,
+          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Medium_ECPM,
+          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM}},
+        {"app_open",
+         {&AdmobId::ADMOB_APPOPEN_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_APPOPEN_AD_ID_MEDIUM_ECPM,
+          &AdmobId::ADMOB_APPOPEN_AD_ID_LOW_ECPM}},
+    };
+    for (const Units& u : kUnits)
+        if (format == u.format)
+            return &(ids.*u.units[int(tier)]);
+    return nullptr;
+}
+
+std::optional<Tier> parse_tier(const std::string& word) {
+    for (Tier tier : kTiers)
+        if (word == tier_name(tier))
+            return tier;
+    return std::nullopt;
+}
+
+std::optional<double> parse_seconds(const std::string& word) {
+    double seconds = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (ec != std::errc() || end != word.data() + word.size() || !(seconds >= 0))
+        return std::nullopt;
+    return seconds;
+}
+
+// yes|no ["message"] [after SECONDS], from argument `first` on, into the plan's unit.
+Outcome set_unit_fill(Runner& run, const Command& c, size_t first, const std::string& unit) {
+    std::vector<std::string> words;
+    for (size_t i = first; c.has(i); ++i)
+        words.push_back(c.arg<std::string>(i));
+    if (words.empty() || (words[0] != "yes" && words[0] != "no"))
+        return Outcome::error("expected yes or no (does the unit fill?)");
+    std::optional<std::string> message;
+    std::optional<double> latency;
+    size_t at = 1;
+    if (at < words.size() && !(words[at] == "after" && at + 2 == words.size()))
+        message = words[at++];
+    if (at < words.size()) {
+        if (words[at] != "after" || at + 2 != words.size())
+            return Outcome::error("expected [\"message\"] [after SECONDS] after yes or no");
+        latency = parse_seconds(words[at + 1]);
+        if (!latency)
+            return Outcome::error(
+                fmt::format("after takes a number of seconds >= 0, not \"{}\"", words[at + 1]));
+    }
+    run.engine().service<ads::MobileAds>().plan().set_unit_fill(unit, words[0] == "yes", message,
+                                                                latency);
+    return Outcome::ok();
+}
+
+Outcome ads_adapters(Runner& run, const Command& c) {
+    ads::AdapterStatusMap adapters;
+    for (size_t i = 1; c.has(i); ++i) {
+        const std::string& word = c.arg<std::string>(i);
+        const size_t equals = word.rfind('=');
+        if (equals == std::string::npos || equals == 0)
+            return Outcome::error(
+                fmt::format("an adapter is written \"CLASS=STATE\", not \"{}\"", word));
+        const std::string state = word.substr(equals + 1);
+        std::string error;
+        int number = 0;
+        auto [end, ec] = std::from_chars(state.data(), state.data() + state.size(), number);
+        std::optional<ads::AdapterStatus> status;
+        if (ec == std::errc() && end == state.data() + state.size()) {
+            // 0 not ready, 1 ready; any other number is a state the game ignores.
+            status = ads::parse_adapter(
+                word.substr(0, equals) + (number == 1 ? "=ready" : "=not_ready"), error);
+            if (status)
+                status->state = ads::AdapterState(number);
+        } else {
+            status = ads::parse_adapter(word, error);
+        }
+        if (!status)
+            return Outcome::error(error);
+        adapters.push_back(std::move(*status));
+    }
+    run.engine().service<ads::MobileAds>().plan().adapters = std::move(adapters);
+    return Outcome::ok();
+}
+
+Outcome cmd_ads(Runner& run, const Command& c) {
+    const std::string& what = c.arg<std::string>(0);
+    ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
+    if (what == "adapters")
+        return ads_adapters(run, c);
+    if (what == "end") {
+        const std::optional<ads::ShowEnd> end = ads::parse_show_end(c.arg<std::string>(1));
+        if (!end || c.has(2))
+            return Outcome::error("usage: ads end watched|closed|failed");
+        plan.queue_end(*end);
+        return Outcome::ok();
+    }
+    if (what == "remote") {
+        if (c.has(2))
+            return Outcome::error("usage: ads remote \"STATUS\"");
+        Constantss::adsRemoteConfigStatus = c.arg<std::string>(1);
+        return Outcome::ok();
+    }
+    if (what == "unit")
+        return set_unit_fill(run, c, 2, c.arg<std::string>(1));
+    // fill FORMAT TIER ...
+    if (!c.has(2))
+        return Outcome::error("usage: ads fill FORMAT TIER yes|no [\"message\"] [after SECONDS]");
+    AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
+    if (!manager)
+        return Outcome::error(
+            "there is no AdmobAdsManager to name the unit: load the start-up scene first");
+    const std::optional<Tier> tier = parse_tier(c.arg<std::string>(2));
+    if (!tier)
+        return Outcome::error(
+            fmt::format("TIER is high, medium or low, not \"{}\"", c.arg<std::string>(2)));
+    const std::string* unit = ad_unit_of(manager->ADMOB_ID, c.arg<std::string>(1), *tier);
+    if (!unit)
+        return Outcome::error(
+            fmt::format("FORMAT is interstitial, video, banner, medium_banner, rewarded, "
+                        "rewarded_interstitial or "
+                        "app_open, not \"{}\"",
+                        c.arg<std::string>(1)));
+    return set_unit_fill(run, c, 3, *unit);
+}
+
+// The tier flags of a format, as the report names it.
+std::optional<TierFlags> format_flags(AdFormat format) {
+    using A = AdmobAdsManager;
+    switch (format) {
+        case AdFormat::Interstitial:
+            return A::interstitial_flags();
+        case AdFormat::Video:
+            return A::video_flags();
+        case AdFormat::SmallBanner:
+            return TierFlags{A::SmallBanner_High_Ecpm, A::SmallBanner_Medium_Ecpm,
+                             A::SmallBanner_LowEcpm};
+        case AdFormat::SmallAdaptiveBanner:
+            return TierFlags{A::smallAdaptiveBanner_High_Ecpm, A::SmallAdaptiveBanner_Medium_Ecpm,
+                             A::SmallAdaptiveBanner_Low_Ecpm};
+        case AdFormat::SmallSmartBanner:
+            return TierFlags{A::SmallSmartBanner_High_Ecpm, A::SmallSmartBanner_Medium_Ecpm,
+                             A::SmallSmartBanner_Low_Ecpm};
+        case AdFormat::MediumBanner:
+            return TierFlags{A::MediumBanner_High_Ecpm, A::MediumBanner_Medium_Ecpm,
+                             A::MediumBanner_Low_Ecpm};
+        case AdFormat::Rewarded:
+            return A::rewarded_flags();
+        case AdFormat::RewardedInterstitial:
+            return A::rewarded_interstitial_flags();
+        case AdFormat::AppOpen:
+            return A::app_open_flags();
+        case AdFormat::AppOpenManager:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+const AdLoadingStatus* format_status(AdFormat format) {
+    using M = MediationHandler;
+    switch (format) {
+        case AdFormat::Interstitial:
+            return &M::iAdStatus;
+        case AdFormat::Video:
+            return &M::vAdStatus;
+        case AdFormat::SmallBanner:
+            return &M::smallBannerStatus;
+        case AdFormat::SmallAdaptiveBanner:
+            return &M::smallAdaptiveBannerStatus;
+        case AdFormat::SmallSmartBanner:
+            return &M::smallSmartBannerStatus;
+        case AdFormat::MediumBanner:
+            return &M::mediumBannerStatus;
+        case AdFormat::Rewarded:
+            return &M::rAdStatus;
+        case AdFormat::RewardedInterstitial:
+            return &M::riAdStatus;
+        case AdFormat::AppOpen:
+            return &M::aoAdStatus;
+        case AdFormat::AppOpenManager:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+Outcome cmd_expect_ads(Runner&, const Command& c) {
+    const std::string& format_word = c.arg<std::string>(0);
+    const std::string& second = c.arg<std::string>(1);
+    const std::string& third = c.arg<std::string>(2);
+    // "banner" is the three small kinds together: they share their units.
+    std::vector<AdFormat> formats;
+    if (format_word == "banner")
+        formats = {AdFormat::SmallBanner, AdFormat::SmallAdaptiveBanner,
+                   AdFormat::SmallSmartBanner};
+    else if (std::optional<AdFormat> format = parse_format(format_word))
+        formats = {*format};
+    else
+        return Outcome::error(fmt::format("no ad format \"{}\"", format_word));
+
+    if (second == "status" || second == "tier") {
+        if (formats.size() != 1 || c.has(3))
+            return Outcome::error(
+                "usage: expect ads FORMAT status STATUS | expect ads FORMAT tier TIER");
+        if (second == "status") {
+            const AdLoadingStatus* status = format_status(formats[0]);
+            if (!status)
+                return Outcome::error(fmt::format("{} keeps no load status", format_word));
+            if (status_name(*status) == third)
+                return Outcome::ok();
+            return Outcome::failed(fmt::format("found {}", status_name(*status)));
+        }
+        const std::optional<TierFlags> flags = format_flags(formats[0]);
+        if (!flags)
+            return Outcome::error(fmt::format("{} has no tiers", format_word));
+        const std::optional<Tier> in_use = flags->in_use();
+        const std::string found = in_use ? std::string(tier_name(*in_use)) : "no tier";
+        if (found == third && flags->high + flags->medium + flags->low == 1)
+            return Outcome::ok();
+        return Outcome::failed(fmt::format("found {} (high {}, medium {}, low {})", found,
+                                           flags->high, flags->medium, flags->low));
+    }
+    const std::optional<Tier> tier = parse_tier(second);
+    const std::optional<AdCounter> counter = parse_counter(third);
+    if (!tier || !counter || !c.has(3))
+        return Outcome::error(
+            "usage: expect ads FORMAT TIER requests|fills|nofills|shows|rewards N");
+    int64_t total = 0;
+    for (AdFormat format : formats)
+        total += AdReport::get(format, *tier, *counter);
+    if (total == c.arg<int64_t>(3))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", total));
+}
+
 // ---- The table -------------------------------------------------------------------------------
 
 // The placeholders a pattern may use. Words in quotes must be written quoted in scripts.
@@ -499,6 +764,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"TYPE.FIELD", ArgKind::TypeField},
     {"\"LINE\"", ArgKind::Pattern},
     {"\"EVENT\"", ArgKind::Pattern},
+    {"ARG", ArgKind::Word},
 };
 
 struct Entry {
@@ -531,6 +797,9 @@ constexpr Entry kCommands[] = {
     {"axis", "NAME NUMBER", cmd_axis},
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
+    {"ads",
+     "adapters|fill|unit|end|remote ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
+     cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},
     {"expect scene", "SCENE", cmd_expect_scene},
@@ -546,6 +815,7 @@ constexpr Entry kCommands[] = {
     {"expect log", "\"LINE\"", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},
+    {"expect ads", "NAME NAME NAME [N]", cmd_expect_ads},
 };
 
 std::vector<CommandInfo> build_table() {
@@ -569,8 +839,8 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
         pattern.remove_prefix(space == std::string_view::npos ? pattern.size() : space + 1);
         if (word.empty())
             return "a pattern has a double space";
-        if (!out.empty() && out.back().optional)
-            return "only the last argument may be optional";
+        if (!out.empty() && out.back().optional && !(word.size() > 2 && word.front() == '['))
+            return "only the last arguments may be optional";
         ArgSlot slot;
         if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
             slot.optional = true;
