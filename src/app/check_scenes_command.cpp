@@ -16,7 +16,8 @@ int check_scenes_command(const std::string& scenes_dir) {
     }
     register_all_types();
     SceneCheckReport report = check_scene_directory(scenes_dir);
-    for (const std::string& fault : report.faults) fmt::print(stderr, "{}\n", fault);
+    for (const std::string& fault : report.faults)
+        fmt::print(stderr, "{}\n", fault);
     if (!report.ok()) {
         fmt::print(stderr, "{} fault(s) in {} scene(s) of {}\n", report.faults.size(),
                    report.scenes_checked, scenes_dir);

@@ -29,47 +29,61 @@ int run_cli(int argc, char** argv) {
     play_cmd->add_option("--seed", play.seed, "Seed of the game's random numbers");
     play_cmd->add_option("--log", play.log_path, "Write the debug log to this file");
     play_cmd->add_flag("--fast", play.fast, "Run as fast as possible instead of in real time");
-    play_cmd->add_option("--scenes", play.scenes_dir, "Folder of scene files")->check(CLI::ExistingDirectory);
+    play_cmd->add_option("--scenes", play.scenes_dir, "Folder of scene files")
+        ->check(CLI::ExistingDirectory);
     play_cmd->add_option("--settings", play.settings_path, "Build settings file");
-    play_cmd->add_option("--level", play.level, "Play this level (0 to 19)")->check(CLI::Range(0, 19));
-    play_cmd->add_option("--mode", play.mode, "Play this mode (1: the crane mode)")->check(CLI::NonNegativeNumber);
+    play_cmd->add_option("--level", play.level, "Play this level (0 to 19)")
+        ->check(CLI::Range(0, 19));
+    play_cmd->add_option("--mode", play.mode, "Play this mode (1: the crane mode)")
+        ->check(CLI::NonNegativeNumber);
 
     RunOptions run;
-    CLI::App* run_cmd = app.add_subcommand("run", "Run headless, optionally driven by a scenario script");
+    CLI::App* run_cmd =
+        app.add_subcommand("run", "Run headless, optionally driven by a scenario script");
     run_cmd->add_option("--scene", run.scene, "Scene to load first (name or build index)");
     auto* seconds = run_cmd->add_option("--seconds", run.seconds, "Seconds to run");
     run_cmd->add_option("--frames", run.frames, "Frames to run")->excludes(seconds);
     run_cmd->add_option("--script", run.script, "Scenario script to run")->check(CLI::ExistingFile);
     run_cmd->add_option("--save", run.save, "Save file (default: in memory only)");
     run_cmd->add_option("--seed", run.seed, "Seed of the game's random numbers");
-    run_cmd->add_option("--log", run.log_path, "Write the debug log to this file instead of stdout");
-    run_cmd->add_option("--scenes", run.scenes_dir, "Folder of scene files")->check(CLI::ExistingDirectory);
+    run_cmd->add_option("--log", run.log_path,
+                        "Write the debug log to this file instead of stdout");
+    run_cmd->add_option("--scenes", run.scenes_dir, "Folder of scene files")
+        ->check(CLI::ExistingDirectory);
     run_cmd->add_option("--settings", run.settings_path, "Build settings file");
-    run_cmd->add_option("--analytics", run.analytics_path, "Write the analytics events to this file as JSON lines");
-    run_cmd->add_flag("--analytics-on", run.analytics_on, "Turn the analytics switch on for the run");
+    run_cmd->add_option("--analytics", run.analytics_path,
+                        "Write the analytics events to this file as JSON lines");
+    run_cmd->add_flag("--analytics-on", run.analytics_on,
+                      "Turn the analytics switch on for the run");
     run_cmd->add_option("--ads", run.ads_plan, "The ad network's fill plan (JSON file)")
         ->check(CLI::ExistingFile);
     run_cmd->add_flag("--ads-report", run.ads_report,
                       "Print the ad report (per format and tier) at the end");
 
     std::string scenes_dir = "scenes";
-    CLI::App* check_cmd = app.add_subcommand("check-scenes", "Validate every scene file of a folder");
+    CLI::App* check_cmd =
+        app.add_subcommand("check-scenes", "Validate every scene file of a folder");
     check_cmd->add_option("dir", scenes_dir, "Folder of scene files (default: scenes)");
 
     PrefsOptions prefs;
     CLI::App* prefs_cmd = app.add_subcommand("prefs", "Read and change the saved progress");
     prefs_cmd->add_option("--save", prefs.save, "Save file (default: the user's data folder)");
     prefs_cmd->require_subcommand(1);
-    prefs_cmd->add_subcommand("list", "List every saved key")->callback([&] { prefs.action = PrefsAction::List; });
+    prefs_cmd->add_subcommand("list", "List every saved key")->callback([&] {
+        prefs.action = PrefsAction::List;
+    });
     auto* get = prefs_cmd->add_subcommand("get", "Print one key's value");
     get->add_option("key", prefs.key)->required();
     get->callback([&] { prefs.action = PrefsAction::Get; });
     auto* set = prefs_cmd->add_subcommand("set", "Write a key (an integer unless --text)");
     set->add_option("key", prefs.key)->required();
     set->add_option("value", prefs.value)->required();
-    set->add_flag("--text", prefs.as_text, "Store the value as text even if it looks like a number");
+    set->add_flag("--text", prefs.as_text,
+                  "Store the value as text even if it looks like a number");
     set->callback([&] { prefs.action = PrefsAction::Set; });
-    prefs_cmd->add_subcommand("reset", "Remove every saved key")->callback([&] { prefs.action = PrefsAction::Reset; });
+    prefs_cmd->add_subcommand("reset", "Remove every saved key")->callback([&] {
+        prefs.action = PrefsAction::Reset;
+    });
 
     try {
         app.parse(argc, argv);
@@ -83,10 +97,14 @@ int run_cli(int argc, char** argv) {
         return kBadArguments;
     }
 
-    if (*play_cmd) return play_command(play);
-    if (*run_cmd) return run_command(run);
-    if (*check_cmd) return check_scenes_command(scenes_dir);
-    if (*prefs_cmd) return prefs_command(prefs);
+    if (*play_cmd)
+        return play_command(play);
+    if (*run_cmd)
+        return run_command(run);
+    if (*check_cmd)
+        return check_scenes_command(scenes_dir);
+    if (*prefs_cmd)
+        return prefs_command(prefs);
     return kBadArguments;
 }
 

@@ -76,7 +76,8 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         options.analytics_on || engine.settings().get_bool("analytics_on");
     if (!options.analytics_path.empty() &&
         !engine.service<Analytics>().write_to_file(options.analytics_path)) {
-        error = fmt::format("{}: cannot open the analytics file for writing", options.analytics_path);
+        error =
+            fmt::format("{}: cannot open the analytics file for writing", options.analytics_path);
         return nullptr;
     }
 

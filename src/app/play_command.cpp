@@ -55,15 +55,23 @@ std::string start_up(Engine& engine) {
 }
 
 volatile std::sig_atomic_t interrupted = 0;
-void on_interrupt(int) { interrupted = 1; }
+void on_interrupt(int) {
+    interrupted = 1;
+}
 
 const char* form_name(const Game_Manager& game) {
-    if (game.is_Vxo) return "robot";
-    if (game.is_Car) return "car";
-    if (game.is_Flying_Car) return "flying vehicle";
-    if (game.is_Tank) return "tank";
-    if (game.is_Dino) return "crane";
-    if (game.is_Helicopter) return "helicopter";
+    if (game.is_Vxo)
+        return "robot";
+    if (game.is_Car)
+        return "car";
+    if (game.is_Flying_Car)
+        return "flying vehicle";
+    if (game.is_Tank)
+        return "tank";
+    if (game.is_Dino)
+        return "crane";
+    if (game.is_Helicopter)
+        return "helicopter";
     return "-";
 }
 
@@ -71,9 +79,11 @@ std::string status_line(Engine& engine) {
     std::string line = fmt::format("Vexo | {} | {:.1f} s", engine.scenes().active_scene_name(),
                                    engine.clock().time());
     Game_Manager* game = Game_Manager::instance.get();
-    if (!game || !game->is_active_and_enabled()) return line;
+    if (!game || !game->is_active_and_enabled())
+        return line;
     int level = game->current_level();
-    int required = size_t(level) < game->RequireScore.size() ? game->RequireScore[size_t(level)] : 0;
+    int required =
+        size_t(level) < game->RequireScore.size() ? game->RequireScore[size_t(level)] : 0;
     return line + fmt::format(" | level {} | score {}/{} | health {:g}/{:g} | coins {} | {}",
                               level + 1, game->S_Counter, required, std::max(game->HP, 0.0f),
                               game->max_hp(), game->coins, form_name(*game));
@@ -96,8 +106,10 @@ int play_command(const PlayOptions& options) {
         return 1;
     }
     Engine& engine = host->engine();
-    if (options.level >= 0) keys::level_No.write(engine.store(), options.level);
-    if (options.mode >= 0) keys::Mod_no.write(engine.store(), options.mode);
+    if (options.level >= 0)
+        keys::level_No.write(engine.store(), options.level);
+    if (options.mode >= 0)
+        keys::Mod_no.write(engine.store(), options.mode);
     error = start_up(engine);
     if (error.empty())
         error = engine.scenes().load_now(kFirstScene);
@@ -129,7 +141,8 @@ int play_command(const PlayOptions& options) {
             std::this_thread::sleep_until(next_frame);
         }
     }
-    if (tty) fmt::print("\n");
+    if (tty)
+        fmt::print("\n");
     fmt::print("{}\n", status_line(engine));
     fmt::print("\nAds\n{}", AdReport::table());
     engine.store().flush();

@@ -16,12 +16,14 @@ namespace {
 std::optional<int32_t> parse_int(const std::string& text) {
     int32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
 std::string show(const std::variant<int32_t, std::string>& value) {
-    if (const auto* i = std::get_if<int32_t>(&value)) return fmt::format("{}", *i);
+    if (const auto* i = std::get_if<int32_t>(&value))
+        return fmt::format("{}", *i);
     return fmt::format("\"{}\"", std::get<std::string>(value));
 }
 }  // namespace

@@ -15,7 +15,7 @@ struct RunOptions {
     std::string log_path;  // empty: the debug log goes to stdout
     std::string scenes_dir = "scenes";
     std::string settings_path = "config/settings.json";  // empty: no settings file
-    std::string analytics_path;  // analytics events as JSON lines
+    std::string analytics_path;                          // analytics events as JSON lines
     bool analytics_on = false;
     std::string ads_plan;     // the ad network's fill plan (JSON)
     bool ads_report = false;  // print the ad report at the end

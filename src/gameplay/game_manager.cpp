@@ -27,7 +27,8 @@ AudioSource* audio_of(const Ref<GameObject>& object) {
 }  // namespace
 
 void set_active(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->set_active(active);
+    if (GameObject* o = object.get())
+        o->set_active(active);
 }
 
 void Game_Manager::describe(TypeBuilder<Game_Manager>& t) {
@@ -188,7 +189,9 @@ void Game_Manager::describe(TypeBuilder<Game_Manager>& t) {
 
 // ---- Engine hooks -------------------------------------------------------------------------
 
-void Game_Manager::awake() { instance = this; }
+void Game_Manager::awake() {
+    instance = this;
+}
 
 void Game_Manager::on_enable() {
     KeyValueStore& store = engine().store();
@@ -197,7 +200,8 @@ void Game_Manager::on_enable() {
     keys::Score.write(store, 0);
     score = keys::Score.read(store);
     coins = keys::tt_coin.read(store);
-    if (Coins) Coins->set_text(fmt::format("$ {}", coins));
+    if (Coins)
+        Coins->set_text(fmt::format("$ {}", coins));
     maxHp = HP;
 }
 
@@ -207,12 +211,14 @@ void Game_Manager::start() {
         return;
     }
     set_active(StartCutScene, true);
-    for (auto* object : {&Third_Cam, &Robot, &Robot_UI, &Health_Score_Coins, &Enemy_All, &PickUPs,
-                         &Pick_Coins})
+    for (auto* object :
+         {&Third_Cam, &Robot, &Robot_UI, &Health_Score_Coins, &Enemy_All, &PickUPs, &Pick_Coins})
         set_active(*object, false);
 }
 
-void Game_Manager::fixed_update() { chk(); }
+void Game_Manager::fixed_update() {
+    chk();
+}
 
 // ---- Level start ---------------------------------------------------------------------------
 
@@ -238,7 +244,8 @@ void Game_Manager::Start_CutScene_End() {
     set_active(Pick_Coins, true);
     my_Player(0);
     CurrentLevel = read_level();
-    if (Level_No) Level_No->set_text(fmt::format("{}", CurrentLevel + 1));
+    if (Level_No)
+        Level_No->set_text(fmt::format("{}", CurrentLevel + 1));
     set_active(GamePlaySound, true);
     chk_Level();
     if (Require_Score && size_t(CurrentLevel) < RequireScore.size())
@@ -258,21 +265,28 @@ void Game_Manager::SecondMode_Crane() {
     CurrentLevel = read_level();
     if (Require_Score && size_t(CurrentLevel) < RequireScore.size())
         Require_Score->set_text(fmt::format("{}", RequireScore[size_t(CurrentLevel)]));
-    if (Level_No) Level_No->set_text(fmt::format("{}", CurrentLevel + 1));
+    if (Level_No)
+        Level_No->set_text(fmt::format("{}", CurrentLevel + 1));
     set_vehicle_camera(8, 3.5f, 12);
 }
 
 void Game_Manager::chk_Level() {
-    if (CurrentLevel < 0 || size_t(CurrentLevel) >= playerspwnpoint.size() || !Robot) return;
+    if (CurrentLevel < 0 || size_t(CurrentLevel) >= playerspwnpoint.size() || !Robot)
+        return;
     GameObject* point = playerspwnpoint[size_t(CurrentLevel)].get();
-    if (!point) return;
+    if (!point)
+        return;
     Robot->set_position(point->position());
     Robot->set_rotation(point->rotation());
 }
 
-void Game_Manager::robot_ui_on() { set_active(Robot_UI, true); }
+void Game_Manager::robot_ui_on() {
+    set_active(Robot_UI, true);
+}
 
-void Game_Manager::ThirdCam_Robot() { set_active(Third_Cam, true); }
+void Game_Manager::ThirdCam_Robot() {
+    set_active(Third_Cam, true);
+}
 
 void Game_Manager::my_Player(int form) {
     is_Vxo = is_Car = is_Flying_Car = is_Tank = is_Dino = is_Helicopter = false;
@@ -286,7 +300,8 @@ void Game_Manager::my_Player(int form) {
     static constexpr Form kForms[] = {
         {&Game_Manager::Robot, &Game_Manager::R_Vexo, &Game_Manager::is_Vxo},
         {&Game_Manager::Car, &Game_Manager::R_Vehicle, &Game_Manager::is_Car},
-        {&Game_Manager::FlyingVehicle, &Game_Manager::R_FlyingVehicle, &Game_Manager::is_Flying_Car},
+        {&Game_Manager::FlyingVehicle, &Game_Manager::R_FlyingVehicle,
+         &Game_Manager::is_Flying_Car},
         {&Game_Manager::Tank, &Game_Manager::R_Tank, &Game_Manager::is_Tank},
         {&Game_Manager::Crane, &Game_Manager::R_Dino, &Game_Manager::is_Dino},
         {&Game_Manager::Helicoper, &Game_Manager::R_Helicoper, &Game_Manager::is_Helicopter},
@@ -304,55 +319,71 @@ void Game_Manager::my_Player(int form) {
 void Game_Manager::chkPlayer_In_Out(bool xXx) {
     if (xXx) {
         cancel_invoke();
-        if (Robot && Main_Player) Robot->set_parent(Main_Player.get());
+        if (Robot && Main_Player)
+            Robot->set_parent(Main_Player.get());
         invoke("PR_Reset", Time_in_out);
     } else {
         Chk_In_Out = false;
-        if (Robot) Robot->set_parent(nullptr);
+        if (Robot)
+            Robot->set_parent(nullptr);
     }
 }
 
 void Game_Manager::PR_Reset() {
-    if (!Robot || !Main_Player) return;
+    if (!Robot || !Main_Player)
+        return;
     Robot->set_position(Main_Player->position());
     Robot->set_rotation(Main_Player->rotation());
 }
 
-void Game_Manager::GetRef() { TM = TrafficManager::find(engine()); }
+void Game_Manager::GetRef() {
+    TM = TrafficManager::find(engine());
+}
 
 void Game_Manager::chk() {
-    if (gp_coins) gp_coins->set_text(fmt::format("$ {}", keys::tt_coin.read(engine().store())));
+    if (gp_coins)
+        gp_coins->set_text(fmt::format("$ {}", keys::tt_coin.read(engine().store())));
 }
 
 void Game_Manager::set_vehicle_camera(float distance, float height) {
-    if (!Drive_Camera) return;
+    if (!Drive_Camera)
+        return;
     if (auto* camera = Drive_Camera->get_component<VehicleFollowCamera>())
         camera->set_third_person(distance, height);
 }
 
 void Game_Manager::set_vehicle_camera(float distance, float height, float pitch) {
     set_vehicle_camera(distance, height);
-    if (!Drive_Camera) return;
-    if (auto* camera = Drive_Camera->get_component<VehicleFollowCamera>()) camera->pitch = pitch;
+    if (!Drive_Camera)
+        return;
+    if (auto* camera = Drive_Camera->get_component<VehicleFollowCamera>())
+        camera->pitch = pitch;
 }
 
 // ---- Sounds and lock-outs -------------------------------------------------------------------
 
 void Game_Manager::ShootSound() {
     set_active(Shoot_Sound, true);
-    if (AudioSource* audio = audio_of(Shoot_Sound)) audio->play();
+    if (AudioSource* audio = audio_of(Shoot_Sound))
+        audio->play();
 }
 
 void Game_Manager::ShootSound2() {
-    if (AudioSource* audio = audio_of(Shoot_Sound2)) audio->play();
+    if (AudioSource* audio = audio_of(Shoot_Sound2))
+        audio->play();
 }
 
-void Game_Manager::ShootSound2off() { invoke("ShootSound2off_Dely", 0.07f); }
+void Game_Manager::ShootSound2off() {
+    invoke("ShootSound2off_Dely", 0.07f);
+}
 
-void Game_Manager::ShootSound2off_Dely() { invoke("Shoot2Delay", 0.5f); }
+void Game_Manager::ShootSound2off_Dely() {
+    invoke("Shoot2Delay", 0.5f);
+}
 
 void Game_Manager::Shoot2Delay() {
-    if (AudioSource* audio = audio_of(Shoot_Sound2)) audio->pause();
+    if (AudioSource* audio = audio_of(Shoot_Sound2))
+        audio->pause();
 }
 
 void Game_Manager::Jump_Buttons_on_off() {
@@ -374,7 +405,8 @@ void Game_Manager::intr_on() {
 // ---- Level analytics -----------------------------------------------------------------------
 
 void Game_Manager::send_level_event(const char* prefix, int level) {
-    if (!AdmobAdsManagerFlags::Check_Firebase || !engine().device().online()) return;
+    if (!AdmobAdsManagerFlags::Check_Firebase || !engine().device().online())
+        return;
     engine().service<Analytics>().log_event(fmt::format("{}{}", prefix, level),
                                             engine().clock().time());
 }
@@ -383,7 +415,9 @@ void Game_Manager::Btn_GP_Open_FireBase() {
     send_level_event("Gameplay_Open_Level_", keys::level_No.read(engine().store()));
 }
 
-void Game_Manager::Btn_GP_Fail_FireBase() { send_level_event("Gameplay_Fail_Level_", CurrentLevel); }
+void Game_Manager::Btn_GP_Fail_FireBase() {
+    send_level_event("Gameplay_Fail_Level_", CurrentLevel);
+}
 
 void Game_Manager::Btn_GP_Compelete_FireBase() {
     send_level_event("Gameplay_Compelete_Level_", CurrentLevel);

@@ -21,7 +21,7 @@ class TrafficManager;
 // start and form core (game_manager.cpp), the form changes (game_manager_forms.cpp) and
 // the outcome of the level (game_manager_outcome.cpp).
 class Game_Manager : public Reflected<Game_Manager> {
-public:
+  public:
     static void describe(TypeBuilder<Game_Manager>& t);
 
     static inline StaticRef<Game_Manager> instance;
@@ -149,7 +149,7 @@ public:
     float max_hp() const { return maxHp; }
     int coins_collected() const { return coins_collected_; }
 
-private:
+  private:
     // Level start
     void chk_Level();
     void robot_ui_on();

@@ -14,16 +14,19 @@ constexpr float kSecondHalfDelay = 0.25f;
 using Objects = std::initializer_list<const Ref<GameObject>*>;
 
 void switch_all(Objects objects, bool active) {
-    for (const Ref<GameObject>* object : objects) set_active(*object, active);
+    for (const Ref<GameObject>* object : objects)
+        set_active(*object, active);
 }
 
 void switch_all(const std::vector<Ref<GameObject>>& objects, bool active) {
-    for (const Ref<GameObject>& object : objects) set_active(object, active);
+    for (const Ref<GameObject>& object : objects)
+        set_active(object, active);
 }
 
 // The entered form takes the position, then the rotation, of the form left.
 void copy_pose(const Ref<GameObject>& from, const Ref<GameObject>& to) {
-    if (!from || !to) return;
+    if (!from || !to)
+        return;
     to->set_position(from->position());
     to->set_rotation(from->rotation());
 }
@@ -101,33 +104,49 @@ void Game_Manager::Transform_Lion_to_Robot() {
     switch_all(OFF, true);
 }
 
-void Game_Manager::Transform_R_2_Dino() { my_Player(4); }
+void Game_Manager::Transform_R_2_Dino() {
+    my_Player(4);
+}
 
-void Game_Manager::Transform_D_2_Robot() { my_Player(0); }
+void Game_Manager::Transform_D_2_Robot() {
+    my_Player(0);
+}
 
 void Game_Manager::TPm_RJ_true() {
-    if (!Robot || !Robot->active_in_hierarchy()) return;
-    if (auto* animator = Robot->get_component<Animator>()) animator->set_bool("myJump", true);
+    if (!Robot || !Robot->active_in_hierarchy())
+        return;
+    if (auto* animator = Robot->get_component<Animator>())
+        animator->set_bool("myJump", true);
 }
 
 void Game_Manager::TPm_RJ_false() {
-    if (!Robot || !Robot->active_in_hierarchy()) return;
-    if (auto* animator = Robot->get_component<Animator>()) animator->set_bool("myJump", false);
+    if (!Robot || !Robot->active_in_hierarchy())
+        return;
+    if (auto* animator = Robot->get_component<Animator>())
+        animator->set_bool("myJump", false);
 }
 
 // ---- Buttons: the first half now, the second by name 0.25 s later -------------------------
 // The second half is scheduled after the first has returned, so the first half's attach
 // step (which cancels every pending call) cannot cancel it.
 
-void Game_Manager::mtm_Vexo2Car() { Transform_to_Car(); }
+void Game_Manager::mtm_Vexo2Car() {
+    Transform_to_Car();
+}
 void Game_Manager::mtm_Vexo2Car2FlyCar() {
     Transform_to_Car();
     invoke("Transform_to_Lion", kSecondHalfDelay);
 }
-void Game_Manager::mtm_Vexo2Tank() { Transform_to_Tank(); }
-void Game_Manager::mtm_Vexo2Dino() { Transforn_Robot_to_Crane(); }
+void Game_Manager::mtm_Vexo2Tank() {
+    Transform_to_Tank();
+}
+void Game_Manager::mtm_Vexo2Dino() {
+    Transforn_Robot_to_Crane();
+}
 
-void Game_Manager::mtm_Car2Vexo() { Transform_car_to_Robot(); }
+void Game_Manager::mtm_Car2Vexo() {
+    Transform_car_to_Robot();
+}
 void Game_Manager::mtm_Car2FlyCar() {
     Transform_car_to_Robot();
     invoke("Transform_to_Lion", kSecondHalfDelay);
@@ -141,7 +160,9 @@ void Game_Manager::mtm_Car2Vexo2Dino() {
     invoke("Transforn_Robot_to_Crane", kSecondHalfDelay);
 }
 
-void Game_Manager::mtm_CarFly2Car2Vexo() { Transform_Lion_to_Robot(); }
+void Game_Manager::mtm_CarFly2Car2Vexo() {
+    Transform_Lion_to_Robot();
+}
 void Game_Manager::mtm_CarFly2Car() {
     Transform_Lion_to_Robot();
     invoke("Transform_to_Car", kSecondHalfDelay);
@@ -156,7 +177,9 @@ void Game_Manager::mtm_CarFly2Car2Vexo2Dino() {
     invoke("Transforn_Robot_to_Crane", kSecondHalfDelay);
 }
 
-void Game_Manager::mtm_Tank2Vexo() { Transform_Tank_to_Robot(); }
+void Game_Manager::mtm_Tank2Vexo() {
+    Transform_Tank_to_Robot();
+}
 void Game_Manager::mtm_Tank2Vexo2Car() {
     Transform_Tank_to_Robot();
     invoke("Transform_to_Car", kSecondHalfDelay);
@@ -171,7 +194,9 @@ void Game_Manager::mtm_Tank2Vexo2Dino() {
     invoke("Transforn_Robot_to_Crane", kSecondHalfDelay);
 }
 
-void Game_Manager::mtm_Dino2Vexo() { Transform_Crane_to_Robot(); }
+void Game_Manager::mtm_Dino2Vexo() {
+    Transform_Crane_to_Robot();
+}
 void Game_Manager::mtm_Dino2Vexo2Car() {
     Transform_Crane_to_Robot();
     invoke("Transform_to_Car", kSecondHalfDelay);

@@ -25,17 +25,20 @@ void Game_Manager::ApplyDamageToPayer(float DamageValue) {
         PlayerHelath(HP);
         return;
     }
-    if (HP != 0 || CurrentPlayer != PlayerType::Robot) return;
+    if (HP != 0 || CurrentPlayer != PlayerType::Robot)
+        return;
     invoke("fail_panal_after_delay", kFailPanelDelay);
     // The hero's power handler plays its own death step here once super powers exist.
     set_active(Robot_Canvas, false);
     if (Robot)
-        if (auto* animator = Robot->get_component_in_children<Animator>()) animator->play("Death");
+        if (auto* animator = Robot->get_component_in_children<Animator>())
+            animator->play("Death");
 }
 
 void Game_Manager::PlayerHelath(float hp) {
     HP = hp;
-    if (HealthFiller) HealthFiller->set_fill_amount(maxHp > 0 ? HP / maxHp : 0);
+    if (HealthFiller)
+        HealthFiller->set_fill_amount(maxHp > 0 ? HP / maxHp : 0);
 }
 
 void Game_Manager::fail_panal_after_delay() {
@@ -46,8 +49,10 @@ void Game_Manager::fail_panal_after_delay() {
 
 void Game_Manager::Score_Counter() {
     S_Counter += 100;
-    if (Score) Score->set_text(fmt::format("{}", S_Counter));
-    if (size_t(CurrentLevel) < RequireScore.size() && S_Counter >= RequireScore[size_t(CurrentLevel)]) {
+    if (Score)
+        Score->set_text(fmt::format("{}", S_Counter));
+    if (size_t(CurrentLevel) < RequireScore.size() &&
+        S_Counter >= RequireScore[size_t(CurrentLevel)]) {
         invoke("Comp_CutScene_Dely", kCompletionDelay);
         set_active(Robot_Canvas, false);
         set_active(Car_Controlls, false);
@@ -62,12 +67,14 @@ void Game_Manager::Comp_CutScene_Dely() {
         KeyValueStore& store = engine().store();
         int mode = keys::Mod_no.read(store);
         int unlocked = keys::unlockedlevels.read(store, mode);
-        if (unlocked == keys::level_No.read(store)) keys::unlockedlevels.write(store, mode, unlocked + 1);
+        if (unlocked == keys::level_No.read(store))
+            keys::unlockedlevels.write(store, mode, unlocked + 1);
     }
     for (auto* object : {&Shoot_Sound, &Shoot_Sound2, &Robot_Canvas, &Car_Controlls, &GamePlaySound,
                          &Robot, &Car, &Tank, &Crane, &FlyingVehicle, &Third_Cam, &Drive_Camera})
         set_active(*object, false);
-    for (const Ref<GameObject>& enemy : Enemy) set_active(enemy, false);
+    for (const Ref<GameObject>& enemy : Enemy)
+        set_active(enemy, false);
 }
 
 void Game_Manager::Complete_Panal_Dely() {
@@ -82,12 +89,14 @@ void Game_Manager::Complete_Panal_Dely() {
 void Game_Manager::Add_Coins() {
     coins += 10;
     coins_collected_ += 10;
-    if (Coins) Coins->set_text(fmt::format("$ {}", coins));
+    if (Coins)
+        Coins->set_text(fmt::format("$ {}", coins));
 }
 
 void Game_Manager::on_disable() {
     // The level's coins join the saved total, on top of what others added meanwhile.
-    if (coins_collected_ == 0) return;
+    if (coins_collected_ == 0)
+        return;
     KeyValueStore& store = engine().store();
     keys::tt_coin.write(store, keys::tt_coin.read(store) + coins_collected_);
     coins_collected_ = 0;
@@ -106,35 +115,48 @@ void Game_Manager::Next_Level() {
     }
 }
 
-void Game_Manager::Restart() { engine().scenes().load(kGamePlayScene); }
+void Game_Manager::Restart() {
+    engine().scenes().load(kGamePlayScene);
+}
 
-void Game_Manager::Home_MainMenu() { engine().scenes().load(kMainMenuScene); }
+void Game_Manager::Home_MainMenu() {
+    engine().scenes().load(kMainMenuScene);
+}
 
-void Game_Manager::Rate_us() { engine().device().open_url(engine().settings().get("store_page")); }
+void Game_Manager::Rate_us() {
+    engine().device().open_url(engine().settings().get("store_page"));
+}
 
 void Game_Manager::PausePanal() {
-    if (Main_Player) Main_Player->set_layer(engine().world().layer_index("Default"));
-    for (auto* object : {&GamePlaySound, &Shoot_Sound, &Shoot_Sound2}) set_active(*object, false);
+    if (Main_Player)
+        Main_Player->set_layer(engine().world().layer_index("Default"));
+    for (auto* object : {&GamePlaySound, &Shoot_Sound, &Shoot_Sound2})
+        set_active(*object, false);
     set_active(Pause_Panal, true);
 }
 
 void Game_Manager::Resume_Btn() {
     set_active(Pause_Panal, false);
-    for (auto* object : {&GamePlaySound, &Shoot_Sound, &Shoot_Sound2}) set_active(*object, true);
-    if (Main_Player) Main_Player->set_layer(engine().world().layer_index("Player"));
+    for (auto* object : {&GamePlaySound, &Shoot_Sound, &Shoot_Sound2})
+        set_active(*object, true);
+    if (Main_Player)
+        Main_Player->set_layer(engine().world().layer_index("Player"));
 }
 
 void Game_Manager::Enemy_Die() {
-    for (size_t n = 0; n < 4 && n < Enemy.size(); ++n) set_active(Enemy[n], false);
+    for (size_t n = 0; n < 4 && n < Enemy.size(); ++n)
+        set_active(Enemy[n], false);
 }
 
 void Game_Manager::Score_Incresed() {
     score += 100;
-    if (Score) Score->set_text(fmt::format("{}", score));
+    if (Score)
+        Score->set_text(fmt::format("{}", score));
 }
 
 void Game_Manager::chK() {
-    if (Cval != 0) return;
+    if (Cval != 0)
+        return;
     my_Player(0);
     Cval = 1;
 }

@@ -4,6 +4,8 @@
 
 namespace vexo {
 
-void register_gameplay_types() { TypeRegistry::global().add<Game_Manager>(); }
+void register_gameplay_types() {
+    TypeRegistry::global().add<Game_Manager>();
+}
 
 }  // namespace vexo

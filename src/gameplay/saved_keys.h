@@ -60,10 +60,10 @@ inline constexpr SavedKey LoadReward{"LoadReward", SavedKeyType::Int, 0};
 inline constexpr SavedKey unLock_Mode_AD{"unLock_Mode_AD", SavedKeyType::Int, 0};
 
 // The fixed keys, for listings and checks.
-inline constexpr SavedKey all[] = {tt_coin,     Score,      level_No,     Mod_no,        LevelPurchased,
-                                   UnlockedLevels, TotalCoins, CurrentRobo, Robo_Chg,      Reward,
-                                   Policy,      Music,      Shop,         RemoveAds,     Subscription,
-                                   canShowAppOpen, LoadReward, unLock_Mode_AD};
+inline constexpr SavedKey all[] = {
+    tt_coin,    Score,       level_No,     Mod_no,         LevelPurchased, UnlockedLevels,
+    TotalCoins, CurrentRobo, Robo_Chg,     Reward,         Policy,         Music,
+    Shop,       RemoveAds,   Subscription, canShowAppOpen, LoadReward,     unLock_Mode_AD};
 inline constexpr SavedKeyFamily families[] = {unlockedlevels, Robo};
 }  // namespace keys
 

@@ -18,7 +18,8 @@ TEST(SavedKeys, FreshInstallReadsZeroExceptTheLevelLockCounter) {
         EXPECT_EQ(key.read(*store), key.name == "UnlockedLevels" ? 1 : 0);
     }
     for (const SavedKeyFamily& family : keys::families)
-        for (int n = 0; n < 8; ++n) EXPECT_EQ(family.read(*store, n), 0);
+        for (int n = 0; n < 8; ++n)
+            EXPECT_EQ(family.read(*store, n), 0);
 }
 
 TEST(SavedKeys, FamiliesAppendTheNumberInDecimalWithoutASeparator) {
@@ -33,7 +34,8 @@ TEST(SavedKeys, FamiliesAppendTheNumberInDecimalWithoutASeparator) {
 
 TEST(SavedKeys, EveryKeyIsListedOnceAndCaseMatters) {
     std::set<std::string_view> names;
-    for (const SavedKey& key : keys::all) EXPECT_TRUE(names.insert(key.name).second) << key.name;
+    for (const SavedKey& key : keys::all)
+        EXPECT_TRUE(names.insert(key.name).second) << key.name;
     // Two different counters that differ only in case.
     EXPECT_TRUE(names.count("UnlockedLevels"));
     EXPECT_FALSE(names.count("unlockedlevels")) << "that one is a family keyed by mode";

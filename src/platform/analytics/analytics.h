@@ -12,7 +12,7 @@ namespace vexo {
 // (scenario scripts read them) and, when a file is set, appended to it as a JSON line.
 // One per engine: engine.service<Analytics>().
 class Analytics {
-public:
+  public:
     struct Event {
         std::string name;
         double time = 0;  // game time when it was sent
@@ -24,7 +24,7 @@ public:
     // Returns false when the file cannot be opened for writing.
     bool write_to_file(const std::string& path);
 
-private:
+  private:
     std::vector<Event> events_;
     std::shared_ptr<std::FILE> file_;
 };

@@ -7,7 +7,7 @@ namespace vexo {
 // Game time. Everything the game times comes from here, never from a wall clock.
 // Scaled time stops at time scale 0, and with it scheduled calls and physics.
 class Clock {
-public:
+  public:
     static constexpr double kDefaultFrameTime = 1.0 / 60.0;
     static constexpr double kDefaultFixedStep = 0.02;
 
@@ -42,11 +42,12 @@ public:
             physics_debt_ -= fixed_step_;
             ++steps;
         }
-        if (steps == kMaxStepsPerFrame) physics_debt_ = 0;
+        if (steps == kMaxStepsPerFrame)
+            physics_debt_ = 0;
         return steps;
     }
 
-private:
+  private:
     static constexpr int kMaxStepsPerFrame = 16;
     double time_ = 0;
     double unscaled_time_ = 0;

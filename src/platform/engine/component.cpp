@@ -25,9 +25,11 @@ const TypeInfo& Component::static_type() {
 }
 
 void Component::set_enabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (object_) engine().world().refresh(*this);
+    if (object_)
+        engine().world().refresh(*this);
 }
 
 void Component::invoke(std::string_view method, float delay) {
@@ -41,7 +43,9 @@ void Component::invoke_repeating(std::string_view method, float delay, float int
                                       interval > 0 ? interval : 0);
 }
 
-void Component::cancel_invoke() { engine().scheduler().cancel_all(*this); }
+void Component::cancel_invoke() {
+    engine().scheduler().cancel_all(*this);
+}
 
 void Component::cancel_invoke(std::string_view method) {
     engine().scheduler().cancel(*this, method);

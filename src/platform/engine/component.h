@@ -18,7 +18,7 @@ class Scheduler;
 // A component of a scene object. Behaviours override the lifecycle hooks they need; the
 // engine only keeps per-frame lists for the hooks a type really overrides.
 class Component : public SceneEntity {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -72,7 +72,7 @@ public:
     template <class T>
     T* get_component() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class Scheduler;
@@ -96,14 +96,14 @@ private:
 // and lists its name, scene-data fields and callable methods in `describe`.
 template <class Derived, class Base = Component>
 class Reflected : public Base {
-public:
+  public:
     static const TypeInfo& static_type();
     const TypeInfo& type() const override { return static_type(); }
 };
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     TypeBuilder& name(std::string type_name) {
@@ -162,7 +162,7 @@ public:
         return add_method(std::move(m));
     }
 
-private:
+  private:
     TypeBuilder& add_method(MethodInfo m) {
         assert(!info_.find_method(m.name) && "method listed twice");
         info_.methods_.push_back(std::move(m));
@@ -175,7 +175,8 @@ namespace detail {
 template <class T>
 uint32_t overridden_hooks() {
     uint32_t hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+        hooks |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>)
         hooks |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::late_update), void (Component::*)()>)
@@ -217,7 +218,7 @@ const TypeInfo& Reflected<Derived, Base>::static_type() {
 
 // Every component type the scene loader and the scenario runner may name.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& global();
 
     template <class T>
@@ -228,7 +229,7 @@ public:
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 

@@ -18,7 +18,8 @@ void DebugLog::add_stdout_sink() {
 
 bool DebugLog::add_file_sink(const std::string& path) {
     std::FILE* raw = std::fopen(path.c_str(), "w");
-    if (!raw) return false;
+    if (!raw)
+        return false;
     std::shared_ptr<std::FILE> file(raw, [](std::FILE* f) { std::fclose(f); });
     sinks_.push_back([file](const Line& line) {
         std::string text = format(line);
@@ -30,19 +31,24 @@ bool DebugLog::add_file_sink(const std::string& path) {
 }
 
 void DebugLog::write(bool error, std::string_view text) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     Line line{error, std::string(text)};
-    for (auto& sink : sinks_) sink(line);
-    if (keep_in_memory_) memory_.push_back(std::move(line));
+    for (auto& sink : sinks_)
+        sink(line);
+    if (keep_in_memory_)
+        memory_.push_back(std::move(line));
 }
 
 void Diagnostics::warn(std::string text) {
-    if (!quiet) fmt::print(stderr, "vexo: warning: {}\n", text);
+    if (!quiet)
+        fmt::print(stderr, "vexo: warning: {}\n", text);
     messages_.push_back("warning: " + std::move(text));
 }
 
 void Diagnostics::error(std::string text) {
-    if (!quiet) fmt::print(stderr, "vexo: error: {}\n", text);
+    if (!quiet)
+        fmt::print(stderr, "vexo: error: {}\n", text);
     messages_.push_back("error: " + std::move(text));
 }
 

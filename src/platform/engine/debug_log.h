@@ -12,7 +12,7 @@ namespace vexo {
 // The game's debug log: plain lines and the one error line kind. A store build turns it
 // off. Lines go to any number of sinks (stdout, a file, memory for tests and scripts).
 class DebugLog {
-public:
+  public:
     struct Line {
         bool error = false;
         std::string text;
@@ -35,7 +35,7 @@ public:
     // How a line is written to a text sink: error lines carry a marker.
     static std::string format(const Line& line);
 
-private:
+  private:
     void write(bool error, std::string_view text);
     bool enabled_ = true;
     bool keep_in_memory_ = false;
@@ -46,13 +46,13 @@ private:
 // The engine's own reports about faults in data or use (a scene that failed to load, an
 // animator state that does not exist). Kept apart from the game's debug log.
 class Diagnostics {
-public:
+  public:
     void warn(std::string text);
     void error(std::string text);
     const std::vector<std::string>& messages() const { return messages_; }
     bool quiet = false;  // tests silence the stderr copy
 
-private:
+  private:
     std::vector<std::string> messages_;
 };
 

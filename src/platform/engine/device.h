@@ -6,11 +6,15 @@
 
 namespace vexo {
 
-enum class NetworkReachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ViaCarrierDataNetwork = 1,
+    ViaLocalAreaNetwork = 2
+};
 
 // What the game asks of the phone, as settable state.
 class Device {
-public:
+  public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSleepSetting = -2;
 
@@ -36,7 +40,7 @@ public:
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
-private:
+  private:
     NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
     int memory_mb_ = 4096;
     int sleep_timeout_ = kSystemSleepSetting;

@@ -38,8 +38,12 @@ Engine* find_engine(uint64_t id) {
     auto it = live.by_id.find(id);
     return it == live.by_id.end() ? nullptr : it->second;
 }
-EntityTable* engine_entities(Engine& engine) { return &engine.entities(); }
-uint64_t engine_id(const Engine& engine) { return engine.id(); }
+EntityTable* engine_entities(Engine& engine) {
+    return &engine.entities();
+}
+uint64_t engine_id(const Engine& engine) {
+    return engine.id();
+}
 }  // namespace detail
 
 Engine::Engine(EngineOptions options)
@@ -47,7 +51,8 @@ Engine::Engine(EngineOptions options)
       frame_time_(options.frame_time),
       entities_(*this),
       random_(options.seed),
-      store_(KeyValueStore::open(":memory:", [this](const std::string& m) { diagnostics_.error(m); })),
+      store_(
+          KeyValueStore::open(":memory:", [this](const std::string& m) { diagnostics_.error(m); })),
       scheduler_(entities_),
       world_(*this),
       scenes_(*this) {}
@@ -57,7 +62,9 @@ Engine::~Engine() {
     detail::unregister_engine(id_);
 }
 
-void Engine::set_store(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+void Engine::set_store(std::unique_ptr<KeyValueStore> store) {
+    store_ = std::move(store);
+}
 
 void Engine::remove_system(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
@@ -69,19 +76,25 @@ void Engine::step_frame() {
     world_.run_starts();
     for (int i = 0; i < physics_steps; ++i) {
         world_.run_fixed_update();
-        for (EngineSystem* system : systems_) system->physics_step(clock_.fixed_step());
+        for (EngineSystem* system : systems_)
+            system->physics_step(clock_.fixed_step());
     }
     world_.run_update();
     scheduler_.run_due(clock_.time());
     world_.run_late_update();
-    for (EngineSystem* system : systems_) system->before_main_thread_queue(clock_.time());
+    for (EngineSystem* system : systems_)
+        system->before_main_thread_queue(clock_.time());
     main_thread_queue_.drain();
     world_.run_end_of_frame_destruction();
     scenes_.apply_pending_load();
 }
 
-void Engine::set_application_paused(bool paused) { world_.broadcast_application_pause(paused); }
+void Engine::set_application_paused(bool paused) {
+    world_.broadcast_application_pause(paused);
+}
 
-void Engine::set_application_focus(bool focused) { world_.broadcast_application_focus(focused); }
+void Engine::set_application_focus(bool focused) {
+    world_.broadcast_application_focus(focused);
+}
 
 }  // namespace vexo

@@ -26,7 +26,7 @@ class KeyValueStore;
 // A part of the platform that takes part in every frame: physics steps, and work that
 // must be delivered before the main-thread queue is drained (the ads SDK).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void physics_step(double /*step*/) {}
     // Called once per frame, before the main-thread queue is drained, with the game time.
@@ -40,7 +40,7 @@ struct EngineOptions {
 
 // Owns the services and runs the frame loop.
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -63,7 +63,8 @@ public:
     //     first-frame steps of the next frame.
     void step_frame();
     void run_frames(uint64_t frames) {
-        for (uint64_t i = 0; i < frames; ++i) step_frame();
+        for (uint64_t i = 0; i < frames; ++i)
+            step_frame();
     }
 
     World& world() { return world_; }
@@ -116,7 +117,7 @@ public:
     void set_application_paused(bool paused);
     void set_application_focus(bool focused);
 
-private:
+  private:
     uint64_t id_;
     double frame_time_;
     EntityTable entities_;

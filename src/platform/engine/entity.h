@@ -14,7 +14,7 @@ class TypeInfo;
 
 // Anything a handle can name: scene objects and their components.
 class SceneEntity {
-public:
+  public:
     SceneEntity() = default;
     SceneEntity(const SceneEntity&) = delete;
     SceneEntity& operator=(const SceneEntity&) = delete;
@@ -32,7 +32,7 @@ public:
     // The component's reflected type; nullptr for scene objects.
     virtual const TypeInfo* component_type() const { return nullptr; }
 
-private:
+  private:
     friend class EntityTable;
     Engine* engine_ = nullptr;
     EntityTable* table_ = nullptr;
@@ -42,7 +42,7 @@ private:
 // Hands out handles and resolves them; a released slot's generation moves on, so every
 // handle to the old occupant stops resolving.
 class EntityTable {
-public:
+  public:
     explicit EntityTable(Engine& engine) : engine_(engine) { slots_.push_back({}); }
 
     void add(SceneEntity& entity) {
@@ -69,13 +69,14 @@ public:
         entity.handle_ = {};
     }
     SceneEntity* resolve(Handle h) const {
-        if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+        if (h.index == 0 || h.index >= slots_.size())
+            return nullptr;
         const Slot& slot = slots_[h.index];
         return slot.generation == h.generation ? slot.entity : nullptr;
     }
     size_t live_count() const { return slots_.size() - 1 - free_.size(); }
 
-private:
+  private:
     struct Slot {
         SceneEntity* entity = nullptr;
         uint32_t generation = 1;

@@ -9,15 +9,18 @@ namespace vexo {
 GameObject::~GameObject() = default;
 
 void GameObject::set_active(bool active) {
-    if (active_self_ == active) return;
+    if (active_self_ == active)
+        return;
     active_self_ = active;
     world_->update_activation(*this);
 }
 
 void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this)
+        return;
     assert(!(parent && parent->is_descendant_of(*this)) && "an object cannot be its own ancestor");
-    if (parent && parent->is_descendant_of(*this)) return;
+    if (parent && parent->is_descendant_of(*this))
+        return;
     Vec3 world_position = position();
     Quat world_rotation = rotation();
     uint32_t scene = root_scene_id();
@@ -44,7 +47,8 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
 
 GameObject* GameObject::find_child(std::string_view name) const {
     for (GameObject* child : children_)
-        if (child->name_ == name) return child;
+        if (child->name_ == name)
+            return child;
     return nullptr;
 }
 
@@ -53,8 +57,10 @@ GameObject* GameObject::find(std::string_view relative_path) const {
     while (!relative_path.empty()) {
         size_t slash = relative_path.find('/');
         current = current->find_child(relative_path.substr(0, slash));
-        if (!current) return nullptr;
-        if (slash == std::string_view::npos) break;
+        if (!current)
+            return nullptr;
+        if (slash == std::string_view::npos)
+            break;
         relative_path.remove_prefix(slash + 1);
     }
     return const_cast<GameObject*>(current);
@@ -66,26 +72,32 @@ std::string GameObject::path() const {
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
 bool GameObject::is_descendant_of(const GameObject& ancestor) const {
     for (const GameObject* o = this; o; o = o->parent_)
-        if (o == &ancestor) return true;
+        if (o == &ancestor)
+            return true;
     return false;
 }
 
 uint32_t GameObject::root_scene_id() const {
     const GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->scene_id_;
 }
 
-bool GameObject::survives_scene_loads() const { return root_scene_id() == 0; }
+bool GameObject::survives_scene_loads() const {
+    return root_scene_id() == 0;
+}
 
 Vec3 GameObject::position() const {
-    if (!parent_) return local_position_;
+    if (!parent_)
+        return local_position_;
     return parent_->position() + parent_->rotation() * local_position_;
 }
 
@@ -98,13 +110,15 @@ void GameObject::set_position(Vec3 position) {
 }
 
 Quat GameObject::rotation() const {
-    if (!parent_) return local_rotation_;
+    if (!parent_)
+        return local_rotation_;
     return (parent_->rotation() * local_rotation_).normalized();
 }
 
 void GameObject::set_rotation(Quat rotation) {
     rotation = rotation.normalized();
-    local_rotation_ = parent_ ? (parent_->rotation().conjugate() * rotation).normalized() : rotation;
+    local_rotation_ =
+        parent_ ? (parent_->rotation().conjugate() * rotation).normalized() : rotation;
 }
 
 Component& GameObject::add_component(const TypeInfo& type) {
@@ -115,24 +129,32 @@ Component& GameObject::add_component(const TypeInfo& type) {
 
 Component* GameObject::get_component(const TypeInfo& type) const {
     for (const auto& c : components_)
-        if (c->type().is_a(type)) return c.get();
+        if (c->type().is_a(type))
+            return c.get();
     return nullptr;
 }
 
-Component* GameObject::get_component_in_children(const TypeInfo& type, bool include_inactive) const {
-    if (!include_inactive && !active_in_hierarchy_ && !template_) return nullptr;
-    if (Component* c = get_component(type)) return c;
+Component* GameObject::get_component_in_children(const TypeInfo& type,
+                                                 bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_ && !template_)
+        return nullptr;
+    if (Component* c = get_component(type))
+        return c;
     for (const GameObject* child : children_)
-        if (Component* c = child->get_component_in_children(type, include_inactive)) return c;
+        if (Component* c = child->get_component_in_children(type, include_inactive))
+            return c;
     return nullptr;
 }
 
 void GameObject::collect_components(const TypeInfo& type, bool include_inactive,
                                     std::vector<Component*>& out) const {
-    if (!include_inactive && !active_in_hierarchy_) return;
+    if (!include_inactive && !active_in_hierarchy_)
+        return;
     for (const auto& c : components_)
-        if (c->type().is_a(type)) out.push_back(c.get());
-    for (const GameObject* child : children_) child->collect_components(type, include_inactive, out);
+        if (c->type().is_a(type))
+            out.push_back(c.get());
+    for (const GameObject* child : children_)
+        child->collect_components(type, include_inactive, out);
 }
 
 }  // namespace vexo

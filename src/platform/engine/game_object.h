@@ -16,7 +16,7 @@ class World;
 // An object of a scene: a name, a tag, a physics layer, an own active flag, a place in
 // the parent/children tree, a pose, and the components it owns.
 class GameObject final : public SceneEntity {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -42,9 +42,9 @@ public:
         return index < children_.size() ? children_[index] : nullptr;
     }
     const std::vector<GameObject*>& children() const { return children_; }
-    GameObject* find_child(std::string_view name) const;  // direct child by name
+    GameObject* find_child(std::string_view name) const;     // direct child by name
     GameObject* find(std::string_view relative_path) const;  // "A/B/C" below this object
-    std::string path() const;                                   // "/Root/A/B"
+    std::string path() const;                                // "/Root/A/B"
     GameObject& root();
     bool is_descendant_of(const GameObject& ancestor) const;
 
@@ -90,7 +90,8 @@ public:
         collect_components(T::static_type(), include_inactive, found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
         return out;
     }
 
@@ -98,7 +99,7 @@ public:
     bool survives_scene_loads() const;
     uint32_t scene_id() const { return root_scene_id(); }
 
-private:
+  private:
     friend class World;
     GameObject() = default;
     void collect_components(const TypeInfo& type, bool include_inactive,
@@ -111,11 +112,11 @@ private:
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
-    bool born_ = false;        // lifecycle hooks may run
-    bool template_ = false;    // a template to copy, never itself live
+    bool born_ = false;      // lifecycle hooks may run
+    bool template_ = false;  // a template to copy, never itself live
     bool destroy_queued_ = false;
     bool destroyed_ = false;
-    uint32_t scene_id_ = 0;    // meaningful on roots; 0 = survives scene loads
+    uint32_t scene_id_ = 0;  // meaningful on roots; 0 = survives scene loads
     size_t owned_index_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -8,7 +8,7 @@ namespace vexo {
 
 // Touches, the primary mouse button and the named axes of the on-screen controls.
 class Input {
-public:
+  public:
     int touch_count() const { return touch_count_; }
     void set_touch_count(int count) { touch_count_ = count < 0 ? 0 : count; }
 
@@ -27,7 +27,7 @@ public:
         button_down_next_frame_ = false;
     }
 
-private:
+  private:
     int touch_count_ = 0;
     bool button_down_this_frame_ = false;
     bool button_down_next_frame_ = false;

@@ -9,7 +9,7 @@ namespace vexo {
 // Work handed to the main thread from other threads; the frame loop drains it at one
 // fixed point. Steps queued while draining wait for the next frame.
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> step) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(step));
@@ -19,7 +19,8 @@ public:
             std::lock_guard lock(mutex_);
             draining_.swap(pending_);
         }
-        for (auto& step : draining_) step();
+        for (auto& step : draining_)
+            step();
         draining_.clear();
     }
     bool empty() const {
@@ -27,7 +28,7 @@ public:
         return pending_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> draining_;

@@ -11,8 +11,10 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 float wrap_degrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0) wrapped += 360.0f;
-    if (wrapped >= 360.0f - 1e-4f) wrapped = 0;
+    if (wrapped < 0)
+        wrapped += 360.0f;
+    if (wrapped >= 360.0f - 1e-4f)
+        wrapped = 0;
     return wrapped;
 }
 }  // namespace
@@ -33,10 +35,13 @@ Quat Quat::euler(float x_degrees, float y_degrees, float z_degrees) {
 
 Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
-    if (f.length_squared() < 1e-12f) return identity();
+    if (f.length_squared() < 1e-12f)
+        return identity();
     Vec3 r = cross(up, f).normalized();
-    if (r.length_squared() < 1e-12f) r = cross(Vec3::forward(), f).normalized();
-    if (r.length_squared() < 1e-12f) r = Vec3::right();
+    if (r.length_squared() < 1e-12f)
+        r = cross(Vec3::forward(), f).normalized();
+    if (r.length_squared() < 1e-12f)
+        r = Vec3::right();
     Vec3 u = cross(f, r);
     // Rotation matrix with columns r, u, f to quaternion.
     float m00 = r.x, m01 = u.x, m02 = f.x;
@@ -62,7 +67,8 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
 
 Quat Quat::normalized() const {
     float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f) return identity();
+    if (l < 1e-12f)
+        return identity();
     return {x / l, y / l, z / l, w / l};
 }
 

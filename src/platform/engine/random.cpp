@@ -27,7 +27,8 @@ float Random::range(float min, float max) {
 }
 
 int Random::range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     auto span = uint32_t(int64_t(max) - int64_t(min));
     // Lemire's nearly divisionless method, rejecting the biased low values.
     uint64_t m = uint64_t(next_u32()) * span;

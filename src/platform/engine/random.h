@@ -6,7 +6,7 @@ namespace vexo {
 
 // The run's one seeded generator (PCG32), identical on every platform.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
 
     void reseed(uint64_t seed);
@@ -19,7 +19,7 @@ public:
     // Uniform in [0, 1], both ends included.
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t increment_ = 0;
     uint64_t seed_ = 0;

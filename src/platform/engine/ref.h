@@ -10,7 +10,7 @@ namespace vexo {
 // it resolves to nullptr once its target has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -23,7 +23,8 @@ public:
     Ref(EntityTable* table, Handle handle) : table_(table), handle_(handle) {}
 
     T* get() const {
-        if (!table_) return nullptr;
+        if (!table_)
+            return nullptr;
         return static_cast<T*>(table_->resolve(handle_));
     }
     T* operator->() const {
@@ -39,7 +40,7 @@ public:
     bool operator==(const Ref& other) const { return handle_ == other.handle_; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     EntityTable* table_ = nullptr;
     Handle handle_;
 };

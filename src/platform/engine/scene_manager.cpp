@@ -23,23 +23,26 @@ void SceneManager::load(std::string_view name) {
 void SceneManager::load(int build_index) {
     if (build_index < 0 || size_t(build_index) >= build_list_.size()) {
         engine_.diagnostics().error("cannot load scene number " + std::to_string(build_index) +
-                                    ": the build list has " +
-                                    std::to_string(build_list_.size()) + " scenes");
+                                    ": the build list has " + std::to_string(build_list_.size()) +
+                                    " scenes");
         return;
     }
     pending_ = build_list_[size_t(build_index)];
 }
 
 void SceneManager::apply_pending_load() {
-    if (!pending_) return;
+    if (!pending_)
+        return;
     std::string name = std::move(*pending_);
     pending_.reset();
     std::string error = load_now(name);
-    if (!error.empty()) engine_.diagnostics().error(error);
+    if (!error.empty())
+        engine_.diagnostics().error(error);
 }
 
 std::string SceneManager::load_now(const std::string& name) {
-    if (!source_) return "cannot load scene \"" + name + "\": no scene source is set";
+    if (!source_)
+        return "cannot load scene \"" + name + "\": no scene source is set";
     World& world = engine_.world();
     const uint32_t old_scene = world.active_scene_id();
     const uint32_t new_scene = world.begin_scene();
@@ -54,7 +57,8 @@ std::string SceneManager::load_now(const std::string& name) {
     active_name_ = name;
     std::vector<Handle> new_roots;
     for (GameObject* root : world.roots())
-        if (root->scene_id() == new_scene) new_roots.push_back(root->handle());
+        if (root->scene_id() == new_scene)
+            new_roots.push_back(root->handle());
     for (Handle h : new_roots)
         if (auto* root = static_cast<GameObject*>(engine_.entities().resolve(h)))
             world.bring_to_life(*root);

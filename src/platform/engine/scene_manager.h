@@ -13,7 +13,7 @@ class Engine;
 // Builds a scene's objects in the engine, unborn (no hooks yet). Returns "" on success or
 // the reason it could not; on failure nothing it created may be left behind.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual std::string build(Engine& engine, const std::string& scene_name) = 0;
 };
@@ -21,7 +21,7 @@ public:
 // The build list (index <-> name), the active scene, and loads that take effect at the
 // end of the frame.
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     void set_build_list(std::vector<std::string> names) { build_list_ = std::move(names); }
@@ -43,7 +43,7 @@ public:
     int active_build_index() const { return build_index_of(active_name_); }
     uint64_t loads_completed() const { return loads_completed_; }
 
-private:
+  private:
     Engine& engine_;
     SceneSource* source_ = nullptr;
     std::vector<std::string> build_list_;

@@ -72,7 +72,8 @@ void Scheduler::cancel(Component& target, std::string_view method) {
 }
 
 bool Scheduler::is_pending(const Component& target, std::string_view method) const {
-    if (target.pending_invokes_ == 0) return false;
+    if (target.pending_invokes_ == 0)
+        return false;
     return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
         return e.target == target.handle() && e.method && e.epoch == target.invoke_epoch_ &&
                e.method->name == method;
@@ -81,9 +82,11 @@ bool Scheduler::is_pending(const Component& target, std::string_view method) con
 
 void Scheduler::drop_stale_entries() {
     // Cancelled entries stay in the heap until they come due; rebuild once they dominate.
-    if (stale_estimate_ < 256 || stale_estimate_ * 2 < heap_.size()) return;
+    if (stale_estimate_ < 256 || stale_estimate_ * 2 < heap_.size())
+        return;
     auto stale = [&](const Entry& e) {
-        if (e.routine >= 0) return false;
+        if (e.routine >= 0)
+            return false;
         auto* c = static_cast<Component*>(entities_.resolve(e.target));
         return !c || !e.method || e.epoch != c->invoke_epoch_;
     };
@@ -106,11 +109,13 @@ void Scheduler::run_due(double now) {
         if (e.routine >= 0) {
             std::function<void()> fn = std::move(routines_[size_t(e.routine)]);
             release_routine(e.routine);
-            if (target && e.epoch == target->routine_epoch_) fn();
+            if (target && e.epoch == target->routine_epoch_)
+                fn();
             continue;
         }
         if (!target || !e.method || e.epoch != target->invoke_epoch_) {
-            if (stale_estimate_ > 0) --stale_estimate_;
+            if (stale_estimate_ > 0)
+                --stale_estimate_;
             continue;
         }
         // Re-arm before the call, so that a cancel inside the call also stops the repeat.
@@ -123,7 +128,8 @@ void Scheduler::run_due(double now) {
         }
         e.method->call(*target, Value{});
     }
-    for (const Entry& e : deferred_) push(e);
+    for (const Entry& e : deferred_)
+        push(e);
     deferred_.clear();
 }
 

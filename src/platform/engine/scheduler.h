@@ -17,7 +17,7 @@ struct MethodInfo;
 // (due time, sequence number): equal due times run in the order they were scheduled.
 // Entries hold the target's handle, so a call whose component died is skipped.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(EntityTable& entities);
 
     // `interval` > 0 makes the call repeat every `interval` seconds after the first.
@@ -34,7 +34,7 @@ public:
 
     size_t queued_entries() const { return heap_.size(); }
 
-private:
+  private:
     struct Entry {
         double due;
         uint64_t sequence;

@@ -22,7 +22,7 @@ uint64_t engine_id(const Engine& engine);
 // once the engine that held it is gone, so a static outliving a test's engine is safe.
 template <class T>
 class StaticRef {
-public:
+  public:
     StaticRef() = default;
     StaticRef(T* target) { *this = target; }
     StaticRef& operator=(T* target) {
@@ -36,16 +36,18 @@ public:
         return *this;
     }
     T* get() const {
-        if (engine_id_ == 0) return nullptr;
+        if (engine_id_ == 0)
+            return nullptr;
         Engine* engine = detail::find_engine(engine_id_);
-        if (!engine) return nullptr;
+        if (!engine)
+            return nullptr;
         return static_cast<T*>(detail::engine_entities(*engine)->resolve(handle_));
     }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     uint64_t engine_id_ = 0;
     Handle handle_;
 };

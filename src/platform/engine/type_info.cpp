@@ -13,49 +13,64 @@ std::unique_ptr<Component> TypeInfo::create() const {
 const FieldInfo* TypeInfo::find_field(std::string_view field_name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const FieldInfo& f : t->fields_)
-            if (f.name == field_name) return &f;
+            if (f.name == field_name)
+                return &f;
     return nullptr;
 }
 
 const MethodInfo* TypeInfo::find_method(std::string_view method_name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const MethodInfo& m : t->methods_)
-            if (m.name == method_name) return &m;
+            if (m.name == method_name)
+                return &m;
     return nullptr;
 }
 
 std::vector<const FieldInfo*> TypeInfo::all_fields() const {
     std::vector<const FieldInfo*> out;
-    if (base_) out = base_->all_fields();
-    for (const FieldInfo& f : fields_) out.push_back(&f);
+    if (base_)
+        out = base_->all_fields();
+    for (const FieldInfo& f : fields_)
+        out.push_back(&f);
     return out;
 }
 
 bool TypeInfo::is_a(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base_)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
 const FieldInfo* RecordInfo::find(std::string_view field_name) const {
     for (const FieldInfo& f : fields)
-        if (f.name == field_name) return &f;
+        if (f.name == field_name)
+            return &f;
     return nullptr;
 }
 
 std::string describe(const Shape& shape) {
     switch (shape.kind) {
-        case Kind::Bool: return "true or false";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a text";
-        case Kind::Vec3: return "a vector [x, y, z]";
-        case Kind::Object: return "a reference to a scene object";
+        case Kind::Bool:
+            return "true or false";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Vec3:
+            return "a vector [x, y, z]";
+        case Kind::Object:
+            return "a reference to a scene object";
         case Kind::Component:
             return "a reference to a " + shape.component_type().name() + " component";
-        case Kind::List: return "a list of " + describe(*shape.element);
-        case Kind::Record: return "a " + shape.record().name + " record";
-        case Kind::Any: return "any value";
+        case Kind::List:
+            return "a list of " + describe(*shape.element);
+        case Kind::Record:
+            return "a " + shape.record().name + " record";
+        case Kind::Any:
+            return "any value";
     }
     return "?";
 }
@@ -67,13 +82,23 @@ std::string check_argument(const MethodInfo& method, const Value& value) {
     }
     bool fits = false;
     switch (method.argument) {
-        case Kind::Bool: fits = value.is<bool>(); break;
-        case Kind::Int: fits = value.is<int64_t>(); break;
-        case Kind::Float: fits = value.is_number(); break;
-        case Kind::String: fits = value.is<std::string>(); break;
-        default: break;
+        case Kind::Bool:
+            fits = value.is<bool>();
+            break;
+        case Kind::Int:
+            fits = value.is<int64_t>();
+            break;
+        case Kind::Float:
+            fits = value.is_number();
+            break;
+        case Kind::String:
+            fits = value.is<std::string>();
+            break;
+        default:
+            break;
     }
-    if (fits) return {};
+    if (fits)
+        return {};
     Shape expected{method.argument};
     return fmt::format("method \"{}\" takes {}, not {}", method.name, describe(expected),
                        value.is_none() ? std::string("nothing") : describe(value));
@@ -82,22 +107,28 @@ std::string check_argument(const MethodInfo& method, const Value& value) {
 namespace detail {
 
 std::string mismatch(const char* expected, const Value& found) {
-    if (found.is_none()) return fmt::format("expected {}, found nothing", expected);
+    if (found.is_none())
+        return fmt::format("expected {}, found nothing", expected);
     return fmt::format("expected {}, found {} {}", expected, kind_name(found), describe(found));
 }
 
 std::string check_reference(Handle h, const TypeInfo* component_type, const ConvertContext& cx) {
-    if (!cx.entities) return "references cannot be resolved here";
+    if (!cx.entities)
+        return "references cannot be resolved here";
     SceneEntity* entity = cx.entities->resolve(h);
-    if (!entity) return "the reference names nothing that exists";
+    if (!entity)
+        return "the reference names nothing that exists";
     const TypeInfo* actual = entity->component_type();
     if (!component_type) {
-        if (actual) return fmt::format("expected a scene object, found a {} component", actual->name());
+        if (actual)
+            return fmt::format("expected a scene object, found a {} component", actual->name());
         return {};
     }
-    if (!actual) return fmt::format("expected a {} component, found a scene object", component_type->name());
+    if (!actual)
+        return fmt::format("expected a {} component, found a scene object", component_type->name());
     if (!actual->is_a(*component_type))
-        return fmt::format("expected a {} component, found a {}", component_type->name(), actual->name());
+        return fmt::format("expected a {} component, found a {}", component_type->name(),
+                           actual->name());
     return {};
 }
 
@@ -122,7 +153,8 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, type] : types_) out.push_back(type);
+    for (const auto& [name, type] : types_)
+        out.push_back(type);
     return out;
 }
 

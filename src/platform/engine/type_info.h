@@ -32,8 +32,8 @@ enum class Kind { Bool, Int, Float, String, Vec3, Object, Component, List, Recor
 struct Shape {
     Kind kind;
     const TypeInfo& (*component_type)() = nullptr;  // Kind::Component: the required type
-    const RecordInfo& (*record)() = nullptr;         // Kind::Record
-    const Shape* element = nullptr;                  // Kind::List
+    const RecordInfo& (*record)() = nullptr;        // Kind::Record
+    const Shape* element = nullptr;                 // Kind::List
 };
 
 std::string describe(const Shape& shape);
@@ -84,7 +84,7 @@ enum Hook : uint32_t {
 };
 
 class TypeInfo {
-public:
+  public:
     const std::string& name() const { return name_; }
     const TypeInfo* base() const { return base_; }
     uint32_t hooks() const { return hooks_; }
@@ -98,7 +98,7 @@ public:
     std::vector<const FieldInfo*> all_fields() const;
     bool is_a(const TypeInfo& other) const;
 
-private:
+  private:
     template <class T>
     friend class TypeBuilder;
     friend struct detail::TypeInfoAccess;
@@ -127,7 +127,8 @@ struct ValueTraits<bool> {
     }
     static Value to_value(bool v) { return Value(v); }
     static std::string from_value(const Value& v, bool& out, const ConvertContext&) {
-        if (!v.is<bool>()) return detail::mismatch("true or false", v);
+        if (!v.is<bool>())
+            return detail::mismatch("true or false", v);
         out = v.as<bool>();
         return {};
     }
@@ -141,7 +142,8 @@ struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     }
     static Value to_value(T v) { return Value(int64_t(v)); }
     static std::string from_value(const Value& v, T& out, const ConvertContext&) {
-        if (!v.is<int64_t>()) return detail::mismatch("an integer", v);
+        if (!v.is<int64_t>())
+            return detail::mismatch("an integer", v);
         int64_t i = v.as<int64_t>();
         if (i < int64_t(std::numeric_limits<T>::min()) ||
             i > int64_t(std::numeric_limits<T>::max()))
@@ -159,7 +161,8 @@ struct ValueTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
     static Value to_value(T v) { return Value(int64_t(v)); }
     static std::string from_value(const Value& v, T& out, const ConvertContext&) {
-        if (!v.is<int64_t>()) return detail::mismatch("an integer", v);
+        if (!v.is<int64_t>())
+            return detail::mismatch("an integer", v);
         out = T(v.as<int64_t>());
         return {};
     }
@@ -173,9 +176,11 @@ struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
     static Value to_value(T v) { return Value(double(v)); }
     static std::string from_value(const Value& v, T& out, const ConvertContext&) {
-        if (!v.is_number()) return detail::mismatch("a number", v);
+        if (!v.is_number())
+            return detail::mismatch("a number", v);
         double d = v.as_number();
-        if (!std::isfinite(d)) return "number " + describe(v) + " is not finite";
+        if (!std::isfinite(d))
+            return "number " + describe(v) + " is not finite";
         if (std::fabs(d) > double(std::numeric_limits<T>::max()))
             return "number " + describe(v) + " is out of range";
         out = T(d);
@@ -191,7 +196,8 @@ struct ValueTraits<std::string> {
     }
     static Value to_value(const std::string& v) { return Value(v); }
     static std::string from_value(const Value& v, std::string& out, const ConvertContext&) {
-        if (!v.is<std::string>()) return detail::mismatch("a text", v);
+        if (!v.is<std::string>())
+            return detail::mismatch("a text", v);
         out = v.as<std::string>();
         return {};
     }
@@ -205,7 +211,8 @@ struct ValueTraits<Vec3> {
     }
     static Value to_value(Vec3 v) { return Value(v); }
     static std::string from_value(const Value& v, Vec3& out, const ConvertContext&) {
-        if (!v.is<Vec3>()) return detail::mismatch("a vector [x, y, z]", v);
+        if (!v.is<Vec3>())
+            return detail::mismatch("a vector [x, y, z]", v);
         out = v.as<Vec3>();
         return {};
     }
@@ -248,11 +255,14 @@ struct ValueTraits<Ref<T>> {
             out = Ref<T>();
             return {};
         }
-        if (!v.is<Handle>()) return detail::mismatch("a reference", v);
+        if (!v.is<Handle>())
+            return detail::mismatch("a reference", v);
         const TypeInfo* wanted = nullptr;
-        if constexpr (!std::is_same_v<T, GameObject>) wanted = &T::static_type();
+        if constexpr (!std::is_same_v<T, GameObject>)
+            wanted = &T::static_type();
         std::string error = detail::check_reference(v.as<Handle>(), wanted, cx);
-        if (!error.empty()) return error;
+        if (!error.empty())
+            return error;
         out = Ref<T>(cx.entities, v.as<Handle>());
         return {};
     }
@@ -267,11 +277,13 @@ struct ValueTraits<std::vector<T>> {
     static Value to_value(const std::vector<T>& list) {
         ValueList out;
         out.reserve(list.size());
-        for (const auto& item : list) out.push_back(ValueTraits<T>::to_value(item));
+        for (const auto& item : list)
+            out.push_back(ValueTraits<T>::to_value(item));
         return Value(std::move(out));
     }
     static std::string from_value(const Value& v, std::vector<T>& out, const ConvertContext& cx) {
-        if (!v.is<ValueList>()) return detail::mismatch("a list", v);
+        if (!v.is<ValueList>())
+            return detail::mismatch("a list", v);
         const ValueList& list = v.as<ValueList>();
         std::vector<T> result(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
@@ -297,22 +309,27 @@ struct ValueTraits<T, std::void_t<decltype(T::record())>> {
     }
     static Value to_value(const T& v) {
         ValueRecord out;
-        for (const FieldInfo& f : T::record().fields) out.emplace_back(f.name, f.get(&v));
+        for (const FieldInfo& f : T::record().fields)
+            out.emplace_back(f.name, f.get(&v));
         return Value(std::move(out));
     }
     static std::string from_value(const Value& v, T& out, const ConvertContext& cx) {
-        if (!v.is<ValueRecord>()) return detail::mismatch("a record", v);
+        if (!v.is<ValueRecord>())
+            return detail::mismatch("a record", v);
         const RecordInfo& info = T::record();
         T result = out;
         for (const auto& [key, member] : v.as<ValueRecord>()) {
             const FieldInfo* f = info.find(key);
-            if (!f) return "unknown member \"" + key + "\" of " + info.name;
+            if (!f)
+                return "unknown member \"" + key + "\" of " + info.name;
             std::string error = f->set(&result, member, cx);
-            if (!error.empty()) return key + ": " + error;
+            if (!error.empty())
+                return key + ": " + error;
         }
         if (!cx.copying) {
             std::string error = T::validate(result, cx);
-            if (!error.empty()) return error;
+            if (!error.empty())
+                return error;
         }
         out = std::move(result);
         return {};
@@ -341,7 +358,7 @@ FieldInfo make_field(std::string name, F C::*member) {
 // Builds a record's description: RecordBuilder<S>("S").field("a", &S::a).build().
 template <class S>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(std::string name) { info_.name = std::move(name); }
     template <class F>
     RecordBuilder& field(std::string name, F S::*member) {
@@ -350,7 +367,7 @@ public:
     }
     RecordInfo build() { return std::move(info_); }
 
-private:
+  private:
     RecordInfo info_;
 };
 

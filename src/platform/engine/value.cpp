@@ -5,9 +5,11 @@
 namespace vexo {
 
 const Value* Value::member(std::string_view name) const {
-    if (!is<ValueRecord>()) return nullptr;
+    if (!is<ValueRecord>())
+        return nullptr;
     for (const auto& [key, value] : as<ValueRecord>())
-        if (key == name) return &value;
+        if (key == name)
+            return &value;
     return nullptr;
 }
 
@@ -24,7 +26,8 @@ std::string describe(const Value& value) {
         }
         std::string operator()(const ValueList& l) const {
             std::string out = "[";
-            for (size_t i = 0; i < l.size(); ++i) out += (i ? ", " : "") + describe(l[i]);
+            for (size_t i = 0; i < l.size(); ++i)
+                out += (i ? ", " : "") + describe(l[i]);
             return out + "]";
         }
         std::string operator()(const ValueRecord& r) const {
@@ -38,8 +41,8 @@ std::string describe(const Value& value) {
 }
 
 const char* kind_name(const Value& value) {
-    constexpr const char* names[] = {"none",      "boolean",   "integer", "float", "text",
-                                     "vector",    "reference", "list",    "record"};
+    constexpr const char* names[] = {"none",   "boolean",   "integer", "float", "text",
+                                     "vector", "reference", "list",    "record"};
     return names[value.data.index()];
 }
 

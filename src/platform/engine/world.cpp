@@ -25,7 +25,9 @@ World::World(Engine& engine) : engine_(engine), entities_(engine.entities()) {
     starting_.reserve(256);
 }
 
-World::~World() { unload_everything(); }
+World::~World() {
+    unload_everything();
+}
 
 // ---- Creating ----------------------------------------------------------------------------
 
@@ -60,13 +62,15 @@ GameObject& World::create_unborn(std::string name, GameObject* parent) {
 
 void World::collect_subtree(GameObject& root, std::vector<GameObject*>& out) const {
     out.push_back(&root);
-    for (size_t i = 0; i < root.children_.size(); ++i) collect_subtree(*root.children_[i], out);
+    for (size_t i = 0; i < root.children_.size(); ++i)
+        collect_subtree(*root.children_[i], out);
 }
 
 void World::bring_to_life(GameObject& root) {
     std::vector<GameObject*> tree;
     collect_subtree(root, tree);
-    for (GameObject* o : tree) o->born_ = true;
+    for (GameObject* o : tree)
+        o->born_ = true;
     update_activation(root);
 }
 
@@ -74,7 +78,8 @@ void World::make_template(GameObject& root) {
     assert(!root.parent_ && !root.born_ && "only an unborn root can become a template");
     std::vector<GameObject*> tree;
     collect_subtree(root, tree);
-    for (GameObject* o : tree) o->template_ = true;
+    for (GameObject* o : tree)
+        o->template_ = true;
     roots_.erase(std::find(roots_.begin(), roots_.end(), &root));
     templates_.push_back(&root);
 }
@@ -94,11 +99,14 @@ using HandleMap = std::unordered_map<uint32_t, Handle>;  // old slot index -> co
 void remap_handles(Value& value, const HandleMap& map, const EntityTable& table) {
     if (value.is<Handle>()) {
         auto it = map.find(value.as<Handle>().index);
-        if (it != map.end() && table.resolve(value.as<Handle>())) value = Value(it->second);
+        if (it != map.end() && table.resolve(value.as<Handle>()))
+            value = Value(it->second);
     } else if (value.is<ValueList>()) {
-        for (Value& item : std::get<ValueList>(value.data)) remap_handles(item, map, table);
+        for (Value& item : std::get<ValueList>(value.data))
+            remap_handles(item, map, table);
     } else if (value.is<ValueRecord>()) {
-        for (auto& [key, item] : std::get<ValueRecord>(value.data)) remap_handles(item, map, table);
+        for (auto& [key, item] : std::get<ValueRecord>(value.data))
+            remap_handles(item, map, table);
     }
 }
 }  // namespace
@@ -124,7 +132,8 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat r
             map[c->handle().index] = copy.handle();
             copies.emplace_back(c.get(), &copy);
         }
-        for (const GameObject* child : from.children_) self(self, *child, &to);
+        for (const GameObject* child : from.children_)
+            self(self, *child, &to);
         return to;
     };
     GameObject& copy = copy_tree(copy_tree, original, nullptr);
@@ -137,7 +146,8 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat r
             assert(error.empty() && "copying a field into the same type cannot fail");
         }
     }
-    if (parent) copy.set_parent(parent, false);
+    if (parent)
+        copy.set_parent(parent, false);
     copy.set_position(position);
     copy.set_rotation(rotation);
     bring_to_life(copy);
@@ -152,7 +162,8 @@ GameObject& World::instantiate(const GameObject& original) {
 
 void World::refresh(Component& c) {
     GameObject& o = *c.object_;
-    if (!o.born_ || o.template_) return;
+    if (!o.born_ || o.template_)
+        return;
     if (o.active_in_hierarchy_ && !c.awoken_ && !c.destroying_) {
         c.awoken_ = true;
         c.awake();
@@ -177,7 +188,8 @@ void World::update_activation(GameObject& object) {
     bool parent_active = object.parent_ ? object.parent_->active_in_hierarchy_ : true;
     bool now_active = object.born_ && !object.template_ && !object.destroyed_ &&
                       object.active_self_ && parent_active;
-    if (now_active == object.active_in_hierarchy_) return;
+    if (now_active == object.active_in_hierarchy_)
+        return;
 
     // Settle the whole subtree's flags first, then run hooks: parents first on the way
     // in, children first on the way out. Hooks may change activation again; refresh
@@ -185,30 +197,38 @@ void World::update_activation(GameObject& object) {
     std::vector<GameObject*> changed;
     auto settle = [&](auto& self, GameObject& o, bool parent_on) -> void {
         bool on = o.born_ && !o.template_ && !o.destroyed_ && o.active_self_ && parent_on;
-        if (on == o.active_in_hierarchy_) return;
+        if (on == o.active_in_hierarchy_)
+            return;
         o.active_in_hierarchy_ = on;
         changed.push_back(&o);
-        for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i], on);
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            self(self, *o.children_[i], on);
     };
     settle(settle, object, parent_active);
 
     std::vector<Handle> order;
     order.reserve(changed.size());
-    for (GameObject* o : changed) order.push_back(o->handle());
-    if (!now_active) std::reverse(order.begin(), order.end());
+    for (GameObject* o : changed)
+        order.push_back(o->handle());
+    if (!now_active)
+        std::reverse(order.begin(), order.end());
     for (Handle h : order) {
         auto* o = static_cast<GameObject*>(entities_.resolve(h));
-        if (!o) continue;
+        if (!o)
+            continue;
         if (!o->active_in_hierarchy_)
-            for (auto& c : o->components_) c->stop_routines();
-        for (size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
+            for (auto& c : o->components_)
+                c->stop_routines();
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            refresh(*o->components_[i]);
     }
 }
 
 void World::register_hooks(Component& c) {
     const TypeInfo& type = c.type();
     for (int slot = 0; slot < Component::kListCount; ++slot) {
-        if (!type.has_hook(Hook(hook_for_slot(slot)))) continue;
+        if (!type.has_hook(Hook(hook_for_slot(slot))))
+            continue;
         HookList& list = lists_[slot];
         c.list_index_[size_t(slot)] = int32_t(list.items.size());
         list.items.push_back(&c);
@@ -219,13 +239,15 @@ void World::register_hooks(Component& c) {
 void World::unregister_hooks(Component& c) {
     for (int slot = 0; slot < Component::kListCount; ++slot) {
         int32_t index = c.list_index_[size_t(slot)];
-        if (index < 0) continue;
+        if (index < 0)
+            continue;
         HookList& list = lists_[slot];
         list.items[size_t(index)] = nullptr;
         list.ready[size_t(index)] = 0;
         c.list_index_[size_t(slot)] = -1;
         list.dirty = true;
-        if (list.iterating == 0) compact(list, slot);
+        if (list.iterating == 0)
+            compact(list, slot);
     }
 }
 
@@ -233,7 +255,8 @@ void World::compact(HookList& list, int slot) {
     size_t out = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->list_index_[size_t(slot)] = int32_t(out);
         list.ready[out] = list.ready[i];
         list.items[out++] = c;
@@ -250,15 +273,18 @@ void World::for_each_started(int slot, F&& fn) {
     // Components enabled during the pass wait for the next frame; removed ones are nulled.
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i)
-        if (list.ready[i]) fn(*list.items[i]);
-    if (--list.iterating == 0 && list.dirty) compact(list, slot);
+        if (list.ready[i])
+            fn(*list.items[i]);
+    if (--list.iterating == 0 && list.dirty)
+        compact(list, slot);
 }
 
 void World::run_starts() {
     starting_.swap(pending_starts_);
     for (Handle h : starting_) {
         auto* c = static_cast<Component*>(entities_.resolve(h));
-        if (!c) continue;
+        if (!c)
+            continue;
         c->start_pending_ = false;
         if (c->on_ && !c->started_) {
             c->started_ = true;
@@ -290,31 +316,37 @@ void World::broadcast_application_focus(bool focused) {
 void World::dispatch_collision(GameObject& object, const Contact& contact) {
     Handle h = object.handle();
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        if (!entities_.resolve(h)) return;
+        if (!entities_.resolve(h))
+            return;
         Component& c = *object.components_[i];
-        if (c.on_) c.on_collision_enter(contact);
+        if (c.on_)
+            c.on_collision_enter(contact);
     }
 }
 
 void World::dispatch_trigger(GameObject& object, const Contact& contact) {
     Handle h = object.handle();
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        if (!entities_.resolve(h)) return;
+        if (!entities_.resolve(h))
+            return;
         Component& c = *object.components_[i];
-        if (c.on_) c.on_trigger_enter(contact);
+        if (c.on_)
+            c.on_trigger_enter(contact);
     }
 }
 
 // ---- Destroying --------------------------------------------------------------------------
 
 void World::destroy(GameObject& object) {
-    if (object.destroy_queued_ || object.destroyed_) return;
+    if (object.destroy_queued_ || object.destroyed_)
+        return;
     object.destroy_queued_ = true;
     destroy_queue_.push_back(object.handle());
 }
 
 void World::destroy(Component& component) {
-    if (component.destroying_) return;
+    if (component.destroying_)
+        return;
     destroy_components_queue_.push_back(component.handle());
 }
 
@@ -324,20 +356,25 @@ void World::run_end_of_frame_destruction() {
         std::vector<Handle> components;
         components.swap(destroy_components_queue_);
         for (Handle h : components)
-            if (auto* c = static_cast<Component*>(entities_.resolve(h))) destroy_component_now(*c);
+            if (auto* c = static_cast<Component*>(entities_.resolve(h)))
+                destroy_component_now(*c);
         std::vector<Handle> objects;
         objects.swap(destroy_queue_);
         for (Handle h : objects)
-            if (auto* o = static_cast<GameObject*>(entities_.resolve(h))) destroy_now(*o);
+            if (auto* o = static_cast<GameObject*>(entities_.resolve(h)))
+                destroy_now(*o);
     }
 }
 
-void World::destroy_immediate(GameObject& object) { destroy_now(object); }
+void World::destroy_immediate(GameObject& object) {
+    destroy_now(object);
+}
 
 void World::destroy_component_now(Component& c) {
     c.destroying_ = true;
     refresh(c);
-    if (c.awoken_) c.on_destroy();
+    if (c.awoken_)
+        c.on_destroy();
     GameObject& o = *c.object_;
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
@@ -347,15 +384,18 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::destroy_now(GameObject& object) {
-    if (object.destroyed_) return;
+    if (object.destroyed_)
+        return;
     std::vector<GameObject*> tree;
     collect_subtree(object, tree);
     std::vector<Handle> handles;
-    for (GameObject* o : tree) handles.push_back(o->handle());
+    for (GameObject* o : tree)
+        handles.push_back(o->handle());
     // Disable children first, then run the destroy hooks, then free.
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
         auto* o = static_cast<GameObject*>(entities_.resolve(*it));
-        if (!o) continue;
+        if (!o)
+            continue;
         o->destroyed_ = true;
         o->active_in_hierarchy_ = false;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -367,17 +407,21 @@ void World::destroy_now(GameObject& object) {
     }
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
         auto* o = static_cast<GameObject*>(entities_.resolve(*it));
-        if (!o) continue;
+        if (!o)
+            continue;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->awoken_) o->components_[i]->on_destroy();
+            if (o->components_[i]->awoken_)
+                o->components_[i]->on_destroy();
     }
     auto* root = static_cast<GameObject*>(entities_.resolve(handles.front()));
-    if (!root) return;
+    if (!root)
+        return;
     remove_from_parent_or_roots(*root);
     // Children may have been moved out of the tree by a hook; free what is still below.
     tree.clear();
     collect_subtree(*root, tree);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) free_object(**it);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        free_object(**it);
 }
 
 void World::remove_from_parent_or_roots(GameObject& object) {
@@ -387,16 +431,19 @@ void World::remove_from_parent_or_roots(GameObject& object) {
         object.parent_ = nullptr;
     } else if (object.template_) {
         auto it = std::find(templates_.begin(), templates_.end(), &object);
-        if (it != templates_.end()) templates_.erase(it);
+        if (it != templates_.end())
+            templates_.erase(it);
     } else {
         auto it = std::find(roots_.begin(), roots_.end(), &object);
-        if (it != roots_.end()) roots_.erase(it);
+        if (it != roots_.end())
+            roots_.erase(it);
     }
 }
 
 void World::free_object(GameObject& object) {
     for (auto& c : object.components_) {
-        if (c->on_) unregister_hooks(*c);
+        if (c->on_)
+            unregister_hooks(*c);
         entities_.remove(*c);
     }
     object.components_.clear();
@@ -412,7 +459,9 @@ void World::free_object(GameObject& object) {
 
 // ---- Scenes ------------------------------------------------------------------------------
 
-void World::keep_across_scene_loads(GameObject& object) { object.root().scene_id_ = 0; }
+void World::keep_across_scene_loads(GameObject& object) {
+    object.root().scene_id_ = 0;
+}
 
 uint32_t World::begin_scene() {
     active_scene_id_ = next_scene_id_++;
@@ -422,29 +471,38 @@ uint32_t World::begin_scene() {
 void World::unload_scene(uint32_t scene_id) {
     std::vector<Handle> doomed;
     for (GameObject* root : roots_)
-        if (root->scene_id_ == scene_id) doomed.push_back(root->handle());
+        if (root->scene_id_ == scene_id)
+            doomed.push_back(root->handle());
     for (GameObject* root : templates_)
-        if (root->scene_id_ == scene_id) doomed.push_back(root->handle());
+        if (root->scene_id_ == scene_id)
+            doomed.push_back(root->handle());
     for (Handle h : doomed)
-        if (auto* o = static_cast<GameObject*>(entities_.resolve(h))) destroy_now(*o);
+        if (auto* o = static_cast<GameObject*>(entities_.resolve(h)))
+            destroy_now(*o);
 }
 
 void World::unload_everything() {
-    while (!roots_.empty()) destroy_now(*roots_.back());
-    while (!templates_.empty()) destroy_now(*templates_.back());
+    while (!roots_.empty())
+        destroy_now(*roots_.back());
+    while (!templates_.empty())
+        destroy_now(*templates_.back());
 }
 
 // ---- Finding -----------------------------------------------------------------------------
 
 GameObject* World::find_path(std::string_view path) const {
-    if (path.empty() || path.front() != '/') return nullptr;
+    if (path.empty() || path.front() != '/')
+        return nullptr;
     path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (GameObject* root : roots_) {
-        if (root->name_ != first) continue;
-        if (slash == std::string_view::npos) return root;
-        if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+        if (root->name_ != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (GameObject* found = root->find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -466,8 +524,10 @@ int World::layer_index(std::string_view name) const {
 
 int World::add_layer(std::string_view name) {
     int index = layer_index(name);
-    if (index >= 0) return index;
-    if (layers_.size() >= 32) return -1;
+    if (index >= 0)
+        return index;
+    if (layers_.size() >= 32)
+        return -1;
     layers_.emplace_back(name);
     return int(layers_.size() - 1);
 }

@@ -15,7 +15,7 @@ class Engine;
 // Owns every scene object and runs their components' lifecycle: creation, enabling,
 // first frame, per-frame hooks, disabling and destruction.
 class World {
-public:
+  public:
     explicit World(Engine& engine);
     ~World();
     World(const World&) = delete;
@@ -85,7 +85,7 @@ public:
 
     size_t object_count() const { return owned_.size(); }
 
-private:
+  private:
     friend class GameObject;
     enum ListSlot { kUpdate, kFixedUpdate, kLateUpdate, kAppPause, kAppFocus };
     struct HookList {

@@ -50,7 +50,6 @@ std::string expected(const Shape& shape) {
     }
 }
 
-
 std::string join_names(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names)

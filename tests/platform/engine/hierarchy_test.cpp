@@ -13,7 +13,7 @@ void expect_near(Vec3 a, Vec3 b) {
 }
 
 class Hierarchy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::journal().clear(); }
     Engine engine;
     World& world = engine.world();
@@ -79,7 +79,8 @@ TEST_F(Hierarchy, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     auto* copied = copy.get_component<Recorder>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->count, 7);
-    EXPECT_EQ(copied->target.get(), copy.child(0)) << "a reference inside the copy points at the copy";
+    EXPECT_EQ(copied->target.get(), copy.child(0))
+        << "a reference inside the copy points at the copy";
     expect_near(copy.position(), {1, 2, 3});
     EXPECT_TRUE(copy.active_in_hierarchy());
     EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"Bullet.awake", "Bullet.enable"}));

@@ -8,7 +8,7 @@ namespace vexo::testing {
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::journal().clear(); }
     std::vector<std::string>& journal() { return Recorder::journal(); }
     // A parent with two children, each with a Recorder, created unborn and then started.
@@ -121,7 +121,8 @@ TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
     struct Killer : Reflected<Killer> {
         static void describe(TypeBuilder<Killer>& t) { t.name("Killer"); }
         void update() override {
-            if (victim) engine().world().destroy(*victim);
+            if (victim)
+                engine().world().destroy(*victim);
         }
         Ref<GameObject> victim;
     };

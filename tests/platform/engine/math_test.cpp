@@ -17,12 +17,10 @@ TEST(Math, EulerAnglesTurnTheForwardDirection) {
         Vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},
-        {{0, 180, 0}, {0, 0, -1}},
-        {{0, -90, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}},  // pitching down by 90 looks at the ground
-        {{0, 0, 90}, {0, 0, 1}},   // roll keeps the forward direction
+        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},  {{0, 180, 0}, {0, 0, -1}},
+        {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // pitching down by 90 looks at the
+                                                              // ground
+        {{0, 0, 90}, {0, 0, 1}},                              // roll keeps the forward direction
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -40,7 +38,8 @@ TEST(Math, EulerRoundTrip) {
 
 TEST(Math, LookRotationFacesTheDirection) {
     const Vec3 directions[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}};
-    for (Vec3 d : directions) expect_near(Quat::look_rotation(d) * Vec3::forward(), d.normalized());
+    for (Vec3 d : directions)
+        expect_near(Quat::look_rotation(d) * Vec3::forward(), d.normalized());
 }
 
 }  // namespace

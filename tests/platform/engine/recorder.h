@@ -10,7 +10,7 @@ namespace vexo::testing {
 // A behaviour that writes every hook it receives into a shared journal, as
 // "<object name>.<hook>", so tests can assert on the order of lifecycle events.
 class Recorder : public Reflected<Recorder> {
-public:
+  public:
     static void describe(TypeBuilder<Recorder>& t) {
         t.name("Recorder")
             .field("count", &Recorder::count)
@@ -32,7 +32,8 @@ public:
     void fixed_update() override { ++fixed_steps; }
     void update() override {
         ++frames;
-        if (log_updates) note("update");
+        if (log_updates)
+            note("update");
     }
     void on_disable() override { note("disable"); }
     void on_destroy() override { note("destroy"); }
@@ -48,14 +49,16 @@ public:
     int fixed_steps = 0;
     bool log_updates = false;
 
-private:
+  private:
     void note(const char* hook) { journal().push_back(game_object().name() + "." + hook); }
 };
 
 // A plain second type, to check type-based lookups.
 class Marker : public Reflected<Marker> {
-public:
-    static void describe(TypeBuilder<Marker>& t) { t.name("Marker").field("label", &Marker::label); }
+  public:
+    static void describe(TypeBuilder<Marker>& t) {
+        t.name("Marker").field("label", &Marker::label);
+    }
     std::string label;
 };
 

@@ -7,7 +7,7 @@ namespace vexo::testing {
 namespace {
 
 class Reflection : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Recorder& recorder = engine.world().create_object("A").add_component<Recorder>();
     ConvertContext cx{&engine.entities()};

@@ -7,7 +7,7 @@ namespace {
 
 // Calls by name land in the journal as "<object>.Tick".
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Recorder::journal().clear(); }
     Recorder& make(const char* name) {
         return engine.world().create_object(name).add_component<Recorder>();
@@ -16,7 +16,8 @@ protected:
     std::vector<std::string> ticks() const {
         std::vector<std::string> out;
         for (const auto& e : Recorder::journal())
-            if (e.ends_with(".Tick")) out.push_back(e);
+            if (e.ends_with(".Tick"))
+                out.push_back(e);
         return out;
     }
     void wait(double seconds) { engine.run_frames(uint64_t(seconds * 60 + 0.5)); }
@@ -135,7 +136,9 @@ TEST_F(SchedulerTest, RoutinesStopWhenTheirObjectIsDeactivated) {
 
 TEST_F(SchedulerTest, CallScheduledByACallWithNoDelayWaitsForTheNextFrame) {
     struct Chain : Reflected<Chain> {
-        static void describe(TypeBuilder<Chain>& t) { t.name("Chain").method("Again", &Chain::Again); }
+        static void describe(TypeBuilder<Chain>& t) {
+            t.name("Chain").method("Again", &Chain::Again);
+        }
         void Again() {
             ++runs;
             invoke("Again", 0);
