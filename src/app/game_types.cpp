@@ -2,9 +2,11 @@
 
 #include "ads/mediation/register_ads_mediation_types.h"
 #include "gameplay/register_gameplay_types.h"
+#include "gameplay/weapons/register_weapon_types.h"
 #include "platform/packages/register_package_types.h"
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
+#include "world/register_world_types.h"
 
 namespace vexo {
 
@@ -13,6 +15,8 @@ void register_all_types() {
     register_render_types();
     register_package_types();
     register_gameplay_types();
+    register_weapon_types();
+    register_world_types();
     register_ads_mediation_types();
 }
 

@@ -194,24 +194,26 @@ void World::update_activation(GameObject& object) {
     // Settle the whole subtree's flags first, then run hooks: parents first on the way
     // in, children first on the way out. Hooks may change activation again; refresh
     // reads the current flags, so a later step sees what an earlier hook did.
-    std::vector<GameObject*> changed;
+    // The order list comes from a per-depth scratch buffer (hooks may switch objects
+    // again, nesting this call), so that switching objects allocates nothing once warm.
+    if (activation_depth_ == activation_scratch_.size())
+        activation_scratch_.emplace_back();
+    std::vector<Handle>& order = activation_scratch_[activation_depth_++];
+    order.clear();
     auto settle = [&](auto& self, GameObject& o, bool parent_on) -> void {
         bool on = o.born_ && !o.template_ && !o.destroyed_ && o.active_self_ && parent_on;
         if (on == o.active_in_hierarchy_)
             return;
         o.active_in_hierarchy_ = on;
-        changed.push_back(&o);
+        order.push_back(o.handle());
         for (size_t i = 0; i < o.children_.size(); ++i)
             self(self, *o.children_[i], on);
     };
     settle(settle, object, parent_active);
 
-    std::vector<Handle> order;
-    order.reserve(changed.size());
-    for (GameObject* o : changed)
-        order.push_back(o->handle());
     if (!now_active)
         std::reverse(order.begin(), order.end());
+    // A deque keeps `order` in place while nested calls add deeper buffers.
     for (Handle h : order) {
         auto* o = static_cast<GameObject*>(entities_.resolve(h));
         if (!o)
@@ -222,6 +224,7 @@ void World::update_activation(GameObject& object) {
         for (size_t i = 0; i < o->components_.size(); ++i)
             refresh(*o->components_[i]);
     }
+    --activation_depth_;
 }
 
 void World::register_hooks(Component& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,9 @@ class World {
     std::vector<std::string> layers_{"Default", "Player"};
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
-    std::vector<GameObject*> scratch_;
+    // update_activation's lists, one per nesting depth (a hook may switch objects too).
+    std::deque<std::vector<Handle>> activation_scratch_;
+    size_t activation_depth_ = 0;
 };
 
 }  // namespace vexo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace vexo {
+
+// A box along the object's axes (so it turns with the object), scaled per axis.
+class BoxCollider final : public Reflected<BoxCollider, Collider> {
+  public:
+    static void describe(TypeBuilder<BoxCollider>& t);
+
+    Vec3 size = Vec3::one();  // full edge lengths
+
+    physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const override;
+};
+
+}  // namespace vexo

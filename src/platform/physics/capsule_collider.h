@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace vexo {
+
+// A cylinder with half-sphere caps along one of the object's axes. `height` is the
+// whole length, caps included; a height below twice the radius makes it a ball.
+// `direction` names the axis: 0 x, 1 y (the default; any other value counts as y), 2 z.
+// The height scales with that axis, the radius with the larger of the other two.
+class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
+  public:
+    static void describe(TypeBuilder<CapsuleCollider>& t);
+
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+    physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const override;
+};
+
+}  // namespace vexo

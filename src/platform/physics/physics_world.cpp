@@ -1,0 +1,469 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/pose.h"
+#include "platform/physics/rigidbody.h"
+
+namespace vexo {
+
+namespace {
+
+bool is_finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+uint64_t pair_key(uint32_t lower, uint32_t higher) {
+    return uint64_t(lower) << 32 | higher;
+}
+
+// Spreads the low 16 bits of v to the even bits.
+uint32_t spread_bits(uint32_t v) {
+    v &= 0xffff;
+    v = (v | v << 8) & 0x00ff00ffu;
+    v = (v | v << 4) & 0x0f0f0f0fu;
+    v = (v | v << 2) & 0x33333333u;
+    v = (v | v << 1) & 0x55555555u;
+    return v;
+}
+
+// Neighbours in the world get nearby keys: 4 m squares over a 262 km square, with
+// everything beyond folded onto its edge.
+uint32_t morton_key(Vec3 p) {
+    auto quantise = [](float v) {
+        return uint32_t(std::clamp(std::floor(v * 0.25f) + 32768.0f, 0.0f, 65535.0f));
+    };
+    return spread_bits(quantise(p.x)) | spread_bits(quantise(p.z)) << 1;
+}
+
+// Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
+Quat turned(Quat q, Vec3 w, float dt) {
+    float rate = w.length();
+    float angle = rate * dt;
+    if (angle < 1e-9f)
+        return q;
+    Vec3 axis = w / rate;
+    float s = std::sin(angle * 0.5f);
+    Quat turn{axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
+    return (turn * q).normalized();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    engine_.add_system(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Scene objects are gone before services, so nothing is registered any more.
+    assert(colliders_.empty() && bodies_.empty() && "physics outlived by its colliders");
+    engine_.remove_system(*this);
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+void PhysicsWorld::add(Collider& c) {
+    assert(c.slot_ == Collider::kUnregistered && "collider registered twice");
+    assert(!stepping_ && "colliders change only outside the step or in its contact hooks");
+    c.slot_ = uint32_t(colliders_.size());
+    c.serial_ = next_serial_++;
+    c.static_generation_ = 0;
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.slot_ == Collider::kUnregistered)
+        return;
+    assert(!stepping_ && "colliders change only outside the step or in its contact hooks");
+    if (is_static_member(c)) {
+        static_members_[c.static_item_].slot = kNone;
+        ++static_stale_;
+    }
+    c.static_generation_ = 0;
+    Collider* last = colliders_.back();
+    const bool last_is_member = is_static_member(*last);  // checked against its old slot
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    if (last_is_member)
+        static_members_[last->static_item_].slot = last->slot_;
+    colliders_.pop_back();
+    c.slot_ = Collider::kUnregistered;
+}
+
+void PhysicsWorld::add(Rigidbody& b) {
+    assert(b.slot_ == Rigidbody::kUnregistered && "body registered twice");
+    assert(!stepping_ && "bodies change only outside the step or in its contact hooks");
+    b.slot_ = uint32_t(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::remove(Rigidbody& b) {
+    if (b.slot_ == Rigidbody::kUnregistered)
+        return;
+    assert(!stepping_ && "bodies change only outside the step or in its contact hooks");
+    Rigidbody* last = bodies_.back();
+    bodies_[b.slot_] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.slot_ = Rigidbody::kUnregistered;
+}
+
+bool PhysicsWorld::is_static_member(const Collider& c) const {
+    return c.static_generation_ == static_generation_ && c.static_item_ < static_members_.size() &&
+           static_members_[c.static_item_].slot == c.slot_;
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+    if (a.slot_ == Collider::kUnregistered || b.slot_ == Collider::kUnregistered)
+        return false;
+    uint64_t key = pair_key(std::min(a.serial_, b.serial_), std::max(a.serial_, b.serial_));
+    return std::binary_search(previous_.begin(), previous_.end(), key);
+}
+
+// ---- The step ----------------------------------------------------------------------------
+
+void PhysicsWorld::physics_step(double step) {
+    assert(!stepping_ && !delivering_ && "a physics step ran inside another, or in its hooks");
+    const float dt = float(step);
+    if (!(dt > 0))
+        return;
+    ++steps_;
+    stepping_ = true;
+    integrate(dt);
+    refresh_proxies();
+    find_touches();
+    solve(dt);
+    collect_entries();
+    stepping_ = false;
+    deliver_entries();
+}
+
+void PhysicsWorld::integrate(float dt) {
+    const Vec3 gravity = settings_.gravity;
+    for (Rigidbody* b : bodies_) {
+        GameObject& object = b->game_object();
+        const physics::Pose pose = physics::world_pose(object);
+        if (b->is_kinematic) {
+            Vec3 p = pose.position;
+            if (b->has_target_position_) {
+                p = b->target_position_;
+                object.set_position(p);
+            }
+            if (b->has_target_rotation_)
+                object.set_rotation(b->target_rotation_);
+            b->kinematic_velocity_ = b->has_last_position_ ? (p - b->last_position_) / dt : Vec3{};
+            b->last_position_ = p;
+            b->has_last_position_ = true;
+            b->clear_accumulators();
+            continue;
+        }
+        b->has_last_position_ = false;
+
+        const float inverse_mass = 1 / b->effective_mass();
+        Vec3 v = b->velocity;
+        if (b->use_gravity)
+            v += gravity * dt;
+        v += (b->force_ * inverse_mass + b->acceleration_) * dt + b->velocity_change_;
+        v = v / (1 + std::max(b->drag, 0.0f) * dt);
+        Vec3 w;
+        if (!b->freeze_rotation) {
+            w = b->angular_velocity + (b->torque_ / b->inertia() + b->angular_acceleration_) * dt +
+                b->angular_velocity_change_;
+            w = w / (1 + std::max(b->angular_drag, 0.0f) * dt);
+        }
+        // A body that blew up (an infinite force, a NaN from game code) stops instead of
+        // spreading NaN to everything it touches.
+        if (!is_finite(v))
+            v = Vec3{};
+        if (!is_finite(w))
+            w = Vec3{};
+        b->velocity = v;
+        b->angular_velocity = w;
+
+        object.set_position(b->has_target_position_ ? b->target_position_ : pose.position + v * dt);
+        if (b->has_target_rotation_)
+            object.set_rotation(b->target_rotation_);
+        else if (!(w == Vec3{}))
+            object.set_rotation(turned(pose.rotation, w, dt));
+        b->clear_accumulators();
+    }
+}
+
+void PhysicsWorld::refresh_proxies() {
+    proxies_.resize(colliders_.size());
+    loose_statics_ = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        Proxy& p = proxies_[i];
+        p.collider = &c;
+        p.object = &c.game_object();
+        p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
+        p.body_slot = p.body ? p.body->slot_ : kNone;
+        p.dynamic = p.body && p.body->is_dynamic();
+        p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+        p.shape = c.shape_at(physics::world_pose(*p.object), p.object->local_scale());
+        p.box = physics::bounds(p.shape);
+        // A collider at an infinite or NaN place takes no part until it is back.
+        p.valid = physics::is_finite(p.box);
+        p.level = moving_grid_.level_for(p.box);
+        p.layer = LayerMatrix::clamp(p.object->layer());
+        p.serial = c.serial_;
+        p.trigger = c.is_trigger;
+        p.gridded = false;
+        if (p.body || !p.valid)
+            continue;
+        if (is_static_member(c)) {
+            const physics::Aabb& was = static_members_[c.static_item_].box;
+            p.gridded = was.min == p.box.min && was.max == p.box.max;
+        }
+        if (!p.gridded)
+            ++loose_statics_;
+    }
+}
+
+bool PhysicsWorld::static_grid_due() const {
+    const size_t changes = loose_statics_ + static_stale_;
+    if (changes <= 16 + static_members_.size() / 8)
+        return false;
+    // Statics that keep moving would have it rebuilt every step for nothing.
+    return !static_grid_built_ || steps_ - static_grid_built_at_ >= 16;
+}
+
+template <class Pick>
+void PhysicsWorld::sort_spatially(Pick wanted) {
+    // Grid cells are spread over memory by their hash; visiting the colliders in the
+    // order of where they are keeps a cell in cache while its neighbours use it. The
+    // order changes nothing else: touches are sorted by their pair keys afterwards.
+    spatial_order_.clear();
+    for (uint32_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        if (wanted(p))
+            spatial_order_.push_back(uint64_t(morton_key((p.box.min + p.box.max) * 0.5f)) << 32 |
+                                     i);
+    }
+    std::sort(spatial_order_.begin(), spatial_order_.end());
+}
+
+void PhysicsWorld::rebuild_static_grid() {
+    ++static_generation_;
+    static_grid_.clear();
+    static_members_.clear();
+    static_stale_ = 0;
+    loose_statics_ = 0;
+    static_grid_built_ = true;
+    static_grid_built_at_ = steps_;
+    sort_spatially([](const Proxy& p) { return p.valid && !p.body; });
+    for (uint64_t entry : spatial_order_) {
+        Proxy& p = proxies_[uint32_t(entry)];
+        Collider& c = *p.collider;
+        c.static_generation_ = static_generation_;
+        c.static_item_ = uint32_t(static_members_.size());
+        static_members_.push_back({c.slot_, p.box});
+        static_grid_.insert(c.static_item_, p.box, 0);
+        p.gridded = true;
+    }
+}
+
+void PhysicsWorld::find_touches() {
+    if (static_grid_due())
+        rebuild_static_grid();
+    sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
+    moving_grid_.clear();
+    for (uint64_t entry : spatial_order_) {
+        const uint32_t i = uint32_t(entry);
+        moving_grid_.insert(i, proxies_[i].box, proxies_[i].level);
+    }
+    touches_.clear();
+
+    // In the moving grid each query looks at its own level and the coarser ones, so a
+    // pair on different levels is found from the finer side only, and a pair on one
+    // level from the side with the lower index. The static grid has one level: a body
+    // finds every static collider there.
+    for (uint64_t entry : spatial_order_) {
+        const uint32_t i = uint32_t(entry);
+        const Proxy& p = proxies_[i];
+        moving_grid_.query(p.box, p.level, [&](uint32_t j, int level) {
+            if (j == i || (level == p.level && j < i))
+                return;
+            consider(i, j);
+        });
+        if (!p.body)
+            continue;
+        static_grid_.query(p.box, 0, [&](uint32_t item, int) {
+            const uint32_t j = static_members_[item].slot;
+            if (j != kNone && proxies_[j].gridded)
+                consider(i, j);
+        });
+    }
+    // In pair-key order: the order the solver and the hooks see, whatever the grids did.
+    // Keys are unique, so sorting them alone fixes the order.
+    touch_order_.clear();
+    for (uint32_t k = 0; k < touches_.size(); ++k)
+        touch_order_.emplace_back(touches_[k].key, k);
+    std::sort(touch_order_.begin(), touch_order_.end());
+    unsorted_touches_.swap(touches_);
+    touches_.clear();
+    for (const auto& [key, k] : touch_order_)
+        touches_.push_back(unsorted_touches_[k]);
+}
+
+void PhysicsWorld::consider(uint32_t i, uint32_t j) {
+    const Proxy* a = &proxies_[i];
+    const Proxy* b = &proxies_[j];
+    if (!a->body && !b->body)
+        return;  // two static colliders
+    if (a->body == b->body)
+        return;  // one body's own colliders
+    if (!layers_.collide(a->layer, b->layer))
+        return;
+    const bool trigger = a->trigger || b->trigger;
+    if (!trigger && !a->dynamic && !b->dynamic)
+        return;
+    physics::Manifold m;
+    if (!physics::collide(a->shape, b->shape, m))
+        return;
+    if (a->serial > b->serial) {
+        std::swap(a, b);
+        std::swap(i, j);
+        m.normal = -m.normal;
+    }
+    Touch t;
+    t.key = pair_key(a->serial, b->serial);
+    t.a = i;
+    t.b = j;
+    t.manifold = m;
+    t.relative_velocity = a->velocity - b->velocity;
+    t.trigger = trigger;
+    touches_.push_back(t);
+}
+
+void PhysicsWorld::solve(float dt) {
+    current_impulses_.assign(touches_.size(), 0.0f);
+    solver_contacts_.clear();
+    solved_touches_.clear();
+    const uint32_t fixed = uint32_t(bodies_.size());  // stands for every static collider
+    size_t before = 0;
+    for (uint32_t k = 0; k < touches_.size(); ++k) {
+        const Touch& t = touches_[k];
+        if (t.trigger)
+            continue;
+        const Proxy& a = proxies_[t.a];
+        const Proxy& b = proxies_[t.b];
+        physics::SolverContact c;
+        c.a = a.body ? a.body_slot : fixed;
+        c.b = b.body ? b.body_slot : fixed;
+        c.normal = t.manifold.normal;
+        c.depth = t.manifold.depth;
+        // A pair that touched in the last step starts from the impulse it needed then.
+        while (before < previous_.size() && previous_[before] < t.key)
+            ++before;
+        if (before < previous_.size() && previous_[before] == t.key)
+            c.normal_impulse = previous_impulses_[before];
+        solver_contacts_.push_back(c);
+        solved_touches_.push_back(k);
+    }
+    if (solver_contacts_.empty())
+        return;
+
+    solver_bodies_.resize(bodies_.size() + 1);
+    for (size_t k = 0; k < bodies_.size(); ++k) {
+        const Rigidbody& b = *bodies_[k];
+        physics::SolverBody& s = solver_bodies_[k];
+        s.velocity = b.contact_velocity();
+        s.inverse_mass = b.is_dynamic() ? 1 / b.effective_mass() : 0.0f;
+    }
+    solver_bodies_[fixed] = {};
+    solver_.solve(solver_contacts_, solver_bodies_, settings_.solver, dt);
+    for (size_t k = 0; k < solver_contacts_.size(); ++k)
+        current_impulses_[solved_touches_[k]] = solver_contacts_[k].normal_impulse;
+
+    for (size_t k = 0; k < bodies_.size(); ++k) {
+        Rigidbody& b = *bodies_[k];
+        if (!b.is_dynamic())
+            continue;
+        const physics::SolverBody& s = solver_bodies_[k];
+        b.velocity = s.velocity;
+        if (!(s.displacement == Vec3{}))
+            b.game_object().set_position(b.game_object().position() + s.displacement);
+    }
+}
+
+void PhysicsWorld::collect_entries() {
+    current_.clear();
+    entries_.clear();
+    size_t before = 0;
+    for (const Touch& t : touches_) {
+        current_.push_back(t.key);
+        while (before < previous_.size() && previous_[before] < t.key)
+            ++before;
+        if (before < previous_.size() && previous_[before] == t.key)
+            continue;
+
+        const Proxy* sides[2] = {&proxies_[t.a], &proxies_[t.b]};
+        Entry e;
+        e.trigger = t.trigger;
+        for (int k = 0; k < 2; ++k) {
+            const Proxy& self = *sides[k];
+            const Proxy& other = *sides[1 - k];
+            e.side[k].collider = self.collider->handle();
+            e.side[k].object = self.object->handle();
+            if (self.body && &self.body->game_object() != self.object)
+                e.side[k].body_object = self.body->game_object().handle();
+            Contact& c = e.contact[k];
+            c.other = Ref<GameObject>(other.object);
+            c.other_collider = Ref<Component>(other.collider);
+            c.point = t.manifold.point;
+            // The manifold's normal points from a to b: towards b, away from a.
+            c.normal = k == 0 ? -t.manifold.normal : t.manifold.normal;
+            c.relative_velocity = k == 0 ? t.relative_velocity : -t.relative_velocity;
+        }
+        entries_.push_back(e);
+    }
+    previous_.swap(current_);
+    previous_impulses_.swap(current_impulses_);
+}
+
+bool PhysicsWorld::alive(const Entry& e) const {
+    const EntityTable& entities = engine_.entities();
+    for (const Side& s : e.side)
+        if (!entities.resolve(s.collider) || !entities.resolve(s.object))
+            return false;
+    return true;
+}
+
+void PhysicsWorld::deliver_entries() {
+    // Hooks run from here on and may enable, disable, create or destroy anything, so
+    // nothing below holds a pointer across a call: handles are resolved anew each time.
+    // The entries themselves are not touched by hooks: they cannot start a step.
+    World& world = engine_.world();
+    const EntityTable& entities = engine_.entities();
+    delivering_ = true;
+    auto deliver = [&](Handle target, const Entry& e, int k) {
+        auto* object = static_cast<GameObject*>(entities.resolve(target));
+        if (!object)
+            return;
+        if (e.trigger)
+            world.dispatch_trigger(*object, e.contact[k]);
+        else
+            world.dispatch_collision(*object, e.contact[k]);
+    };
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        for (int k = 0; k < 2; ++k) {
+            if (!alive(e))
+                break;
+            deliver(e.side[k].object, e, k);
+            if (e.side[k].body_object.is_null())
+                continue;
+            if (!alive(e))
+                break;
+            deliver(e.side[k].body_object, e, k);
+        }
+    }
+    delivering_ = false;
+}
+
+}  // namespace vexo

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/contact.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/contact_solver.h"
+#include "platform/physics/hit.h"
+#include "platform/physics/layer_matrix.h"
+#include "platform/physics/narrow_phase.h"
+#include "platform/physics/spatial_hash.h"
+
+namespace vexo {
+
+class Collider;
+class Rigidbody;
+
+struct PhysicsSettings {
+    Vec3 gravity{0, -9.81f, 0};
+    physics::SolverSettings solver;
+};
+
+// The engine's physics: one per engine, engine.service<PhysicsWorld>(), created by the
+// first collider or body that is enabled. Colliders and bodies take part while they are
+// enabled on active objects.
+//
+// Each physics step, in order:
+//  1. bodies move (see Rigidbody);
+//  2. every collider's shape is placed at its object's pose, the broad phase finds the
+//     pairs whose bounds overlap, and the narrow phase the pairs that touch. Two static
+//     colliders are never tested, nor two colliders of one body, nor layers that the
+//     matrix keeps apart;
+//  3. solid pairs with at least one dynamic body are pushed apart;
+//  4. entries: a pair that touches now and did not in the previous step (or whose
+//     collider was enabled again since) is an entry. Solid pairs need a dynamic body;
+//     a pair with a trigger needs a body of any kind on one side, so static triggers
+//     see moving bodies and kinematic ones.
+//  5. the entries are delivered, after all of the above, in a fixed order (by when the
+//     colliders were enabled), each to both sides: on_collision_enter or
+//     on_trigger_enter on the collider's object, and also on its body's object when
+//     that is another object. The hooks may deactivate or destroy anything: every
+//     object and collider is looked up again before each call, a pair whose object or
+//     collider is gone is dropped, and an inactive object's components get no call.
+//
+// What a hook's Contact holds: `other` and `other_collider` name the other side;
+// `normal` points from the other side towards this one (the way this side is pushed);
+// `point` is a world point of the overlap; `relative_velocity` is this side's velocity
+// minus the other's, taken before the contact changed them (the two approach when its
+// dot product with the normal is negative).
+class PhysicsWorld final : public EngineSystem {
+  public:
+    // Queries reach no further than this, even when asked for more.
+    static constexpr float kMaxQueryDistance = 100'000.0f;
+    static constexpr uint32_t kAllLayers = LayerMatrix::kAll;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void physics_step(double step) override;
+
+    PhysicsSettings& settings() { return settings_; }
+    const PhysicsSettings& settings() const { return settings_; }
+
+    // ---- Layers (GameObject::layer; indices outside 0..31 count as 0) ----
+    void set_layers_collide(int a, int b, bool collide) { layers_.set(a, b, collide); }
+    bool layers_collide(int a, int b) const { return layers_.collide(a, b); }
+
+    // ---- Queries ----
+    // They see the objects where they are now, not where the last step left them, and
+    // look at every collider on the layers of `layer_mask` (a bit per layer); triggers
+    // only with `include_triggers`.
+    //
+    // Every collider that a sphere of `radius` touches on its way from `origin` along
+    // `direction` over `max_distance` (those it overlaps at the start too, at distance
+    // 0), nearest first.
+    std::vector<Hit> sphere_sweep(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                  uint32_t layer_mask = kAllLayers,
+                                  bool include_triggers = false) const;
+    // The nearest collider on the ray; colliders that hold the origin are passed through.
+    std::optional<Hit> raycast(Vec3 origin, Vec3 direction,
+                               float max_distance = std::numeric_limits<float>::infinity(),
+                               uint32_t layer_mask = kAllLayers,
+                               bool include_triggers = false) const;
+    // Every collider within `radius` of `center`, nearest first.
+    std::vector<Hit> overlap_sphere(Vec3 center, float radius, uint32_t layer_mask = kAllLayers,
+                                    bool include_triggers = false) const;
+
+    // ---- State ----
+    size_t collider_count() const { return colliders_.size(); }
+    size_t body_count() const { return bodies_.size(); }
+    // Pairs touching at the last step, triggers included.
+    size_t touching_pair_count() const { return previous_.size(); }
+    bool touching(const Collider& a, const Collider& b) const;
+    uint64_t step_count() const { return steps_; }
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+    // A collider as one step sees it.
+    // What the pair tests read comes first, to share cache lines.
+    struct Proxy {
+        Rigidbody* body = nullptr;
+        uint32_t body_slot = kNone;
+        uint32_t serial = 0;
+        int level = 0;
+        int layer = 0;
+        bool trigger = false;
+        bool dynamic = false;
+        bool valid = false;    // finite bounds: takes part in this step
+        bool gridded = false;  // static, and in the static grid exactly as it is now
+        Vec3 velocity;         // the body's contact velocity before the contacts
+        physics::Shape shape;
+        physics::Aabb box;
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
+    };
+    struct StaticMember {
+        uint32_t slot;      // the collider's, kNone once it left
+        physics::Aabb box;  // where it was when the grid was built
+    };
+    struct Touch {
+        uint64_t key = 0;  // the two serials, lower first
+        uint32_t a = 0;    // proxies; a has the lower serial
+        uint32_t b = 0;
+        physics::Manifold manifold;  // normal from a to b
+        Vec3 relative_velocity;      // a's minus b's
+        bool trigger = false;
+    };
+    struct Side {
+        Handle collider;
+        Handle object;
+        Handle body_object;  // when the body sits on another object than the collider
+    };
+    struct Entry {
+        bool trigger = false;
+        Side side[2];
+        Contact contact[2];  // what each side is told
+    };
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+
+    void integrate(float dt);
+    void refresh_proxies();
+    void find_touches();
+    bool is_static_member(const Collider& c) const;
+    bool static_grid_due() const;
+    void rebuild_static_grid();
+    // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
+    // curve over x and z.
+    template <class Pick>
+    void sort_spatially(Pick wanted);
+    void consider(uint32_t i, uint32_t j);
+    void solve(float dt);
+    void collect_entries();
+    void deliver_entries();
+    bool alive(const Entry& entry) const;
+
+    Engine& engine_;
+    PhysicsSettings settings_;
+    LayerMatrix layers_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    uint32_t next_serial_ = 1;
+    uint64_t steps_ = 0;
+    bool stepping_ = false;    // between the start of a step and its deliveries
+    bool delivering_ = false;  // while contact hooks run
+
+    // Working memory of a step, kept between steps so that steady steps do not allocate.
+    std::vector<Proxy> proxies_;
+    std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
+    // Colliders with a body, and static ones not in the static grid: rebuilt every step.
+    physics::SpatialHash moving_grid_{4.0f, physics::SpatialHash::kMaxLevels};
+    // Static colliders rarely move, so their grid is kept across steps; one that moved,
+    // arrived or left since it was built is left out of it (put in the moving grid, or
+    // blanked) until enough such changes make a rebuild worth its cost.
+    physics::SpatialHash static_grid_{32.0f, 1};
+    std::vector<StaticMember> static_members_;  // by grid item
+    uint32_t static_generation_ = 1;
+    size_t static_stale_ = 0;   // members that left
+    size_t loose_statics_ = 0;  // static colliders not in the grid at this step
+    bool static_grid_built_ = false;
+    uint64_t static_grid_built_at_ = 0;  // step
+    std::vector<Touch> touches_;
+    std::vector<Touch> unsorted_touches_;
+    std::vector<std::pair<uint64_t, uint32_t>> touch_order_;  // (key, index) to sort by
+    std::vector<uint64_t> previous_;  // keys of the pairs touching at the last step, sorted
+    std::vector<uint64_t> current_;
+    std::vector<float> previous_impulses_;  // the solver's impulse for each of previous_
+    std::vector<float> current_impulses_;
+    physics::ContactSolver solver_;
+    std::vector<physics::SolverBody> solver_bodies_;
+    std::vector<physics::SolverContact> solver_contacts_;
+    std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
+    std::vector<Entry> entries_;
+};
+
+}  // namespace vexo

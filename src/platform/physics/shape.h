@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/math.h"
+
+namespace vexo::physics {
+
+// An axis-aligned box in world space.
+struct Aabb {
+    Vec3 min;
+    Vec3 max;
+
+    bool overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
+    }
+};
+
+enum class ShapeKind : uint8_t { Sphere, Capsule, Box };
+
+// A collider's shape placed in the world. Spheres and capsules are "rounded" shapes: a
+// core (a point, or a segment between the two cap centres) grown by a radius.
+struct Shape {
+    ShapeKind kind = ShapeKind::Sphere;
+    Vec3 center;
+    float radius = 0;   // sphere, capsule
+    Vec3 half_segment;  // capsule: from the centre to one cap centre
+    Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};  // box: unit axes
+    Vec3 half_extents;                                            // box
+
+    static Shape sphere(Vec3 center, float radius);
+    static Shape capsule(Vec3 center, Vec3 half_segment, float radius);
+    static Shape box(Vec3 center, Quat rotation, Vec3 half_extents);
+
+    Vec3 segment_start() const { return center - half_segment; }
+    Vec3 segment_end() const { return center + half_segment; }
+    // Radius of a sphere around `center` that holds the whole shape.
+    float bounding_radius() const;
+};
+
+Aabb bounds(const Shape& shape);
+bool is_finite(const Aabb& box);
+
+// The point of the shape nearest to `p`; `p` itself when it lies inside.
+Vec3 closest_point(const Shape& shape, Vec3 p);
+// 0 inside the shape.
+float distance(const Shape& shape, Vec3 p);
+
+// ---- Small helpers shared by the contact and query code ----
+
+// Parameter in [0, 1] of the point of segment a..b nearest to p.
+float closest_on_segment(Vec3 a, Vec3 b, Vec3 p);
+// Parameters s, t in [0, 1] of the nearest points of segments p1..q1 and p2..q2.
+void closest_between_segments(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, float& s, float& t);
+// Box-local coordinates of a world point.
+Vec3 to_box_local(const Shape& box, Vec3 world);
+Vec3 from_box_local(const Shape& box, Vec3 local);
+// Negative inside the box (minus the depth below the nearest face).
+float box_signed_distance(const Shape& box, Vec3 p);
+
+}  // namespace vexo::physics

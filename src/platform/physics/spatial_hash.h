@@ -1,0 +1,133 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/shape.h"
+
+namespace vexo::physics {
+
+// A uniform grid in levels of cells, each level 4 times coarser than the one below,
+// kept in one hash table. Cells are columns over x and z: the game's world is a city,
+// wide and nearly flat, where cells stacked in height would mostly double the lookups;
+// heights are still compared, by the boxes themselves.
+//
+// With several levels, an item goes to the finest level whose cells are at least as
+// wide as the item, so that it covers at most two cells per axis there; a query looks
+// at one level and the coarser ones, and the caller finds pairs with finer items from
+// the other side. Cost is linear in the number of items for any spread of sizes, and
+// nothing depends on hash order: an item is reported once per query, in a fixed order
+// that follows the insertion order.
+class SpatialHash {
+  public:
+    static constexpr int kMaxLevels = 9;
+
+    // `finest_cell` in metres.
+    SpatialHash(float finest_cell, int levels);
+
+    int level_for(const Aabb& box) const;
+
+    // Forgets every item; keeps the memory for the next build.
+    void clear();
+    void insert(uint32_t id, const Aabb& box, int level);
+
+    // Calls fn(id, level) once for every item at `min_level` or coarser whose box
+    // overlaps `box`.
+    template <class F>
+    void query(const Aabb& box, int min_level, F&& fn) const;
+
+    bool empty() const { return items_.empty(); }
+
+  private:
+    struct Item {
+        Aabb box;
+        uint32_t id;
+        int level;
+    };
+    struct Entry {
+        uint32_t item;
+        uint32_t next;
+    };
+    struct Cell {
+        int32_t x = 0, z = 0;
+        uint32_t tag = 0;  // the build's stamp and the level: the slot is in use when current
+        uint32_t head = kNone;
+    };
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+        uint64_t count() const { return uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1); }
+    };
+    static constexpr uint32_t kNone = 0xffffffffu;
+    static constexpr uint32_t kLevelBits = 4;
+    // A box spanning more cells than this at one level is not put in cells (an item) or
+    // walks that level's items (a query): only boxes far larger than the coarsest cells.
+    static constexpr uint64_t kMaxCellsPerQuery = 512;
+
+    int32_t cell_coordinate(float v, int level) const;
+    CellRange cells_of(const Aabb& box, int level) const;
+    uint32_t tag(int level) const { return stamp_ << kLevelBits | uint32_t(level); }
+    static uint32_t hash(int32_t x, int32_t z, int level);
+    const Cell* find(int32_t x, int32_t z, int level) const;
+    Cell& find_or_add(int32_t x, int32_t z, int level);
+    // False when the table ran out of room; the caller rebuilds it larger.
+    bool add_entries(uint32_t item_index);
+    void rebuild_larger();
+
+    int levels_;
+    std::array<float, kMaxLevels> inverse_cell_size_{};
+    std::array<float, kMaxLevels> cell_size_{};
+    std::vector<Item> items_;
+    std::vector<Entry> entries_;
+    std::vector<Cell> cells_;          // open addressing, size a power of two
+    std::vector<uint32_t> oversized_;  // items too large for any cell: walked by every query
+    uint32_t used_cells_ = 0;
+    uint32_t stamp_ = 1;
+    uint32_t occupied_ = 0;
+};
+
+template <class F>
+void SpatialHash::query(const Aabb& box, int min_level, F&& fn) const {
+    if (items_.empty())
+        return;
+    for (int level = std::max(min_level, 0); level < levels_; ++level) {
+        if (!(occupied_ & (1u << level)))
+            continue;
+        const CellRange range = cells_of(box, level);
+        if (range.count() > kMaxCellsPerQuery) {
+            for (const Item& item : items_)
+                if (item.level == level && item.box.overlaps(box))
+                    fn(item.id, level);
+            continue;
+        }
+        for (uint32_t index : oversized_) {
+            const Item& item = items_[index];
+            if (item.level == level && item.box.overlaps(box))
+                fn(item.id, level);
+        }
+        for (int32_t x = range.x0; x <= range.x1; ++x)
+            for (int32_t z = range.z0; z <= range.z1; ++z) {
+                const Cell* cell = find(x, z, level);
+                if (!cell)
+                    continue;
+                for (uint32_t e = cell->head; e != kNone; e = entries_[e].next) {
+                    const Item& item = items_[entries_[e].item];
+                    if (!item.box.overlaps(box))
+                        continue;
+                    // An item in several cells is reported only from the cell that holds
+                    // the lowest corner of the two boxes' overlap.
+                    auto corner_cell = [&](float query_min, float item_min, int32_t first) {
+                        return item_min <= query_min ? first : cell_coordinate(item_min, level);
+                    };
+                    if (corner_cell(box.min.x, item.box.min.x, range.x0) != x ||
+                        corner_cell(box.min.z, item.box.min.z, range.z0) != z)
+                        continue;
+                    fn(item.id, level);
+                }
+            }
+    }
+}
+
+}  // namespace vexo::physics

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace vexo {
+
+// A ball; its radius grows with the largest axis of the object's scale.
+class SphereCollider final : public Reflected<SphereCollider, Collider> {
+  public:
+    static void describe(TypeBuilder<SphereCollider>& t);
+
+    float radius = 0.5f;
+
+    physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const override;
+};
+
+}  // namespace vexo

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/packages/package_world.h"
+#include "platform/packages/touch_controls.h"
+
+namespace vexo {
+namespace {
+
+class Touch : public testing_support::PackageWorld {
+  protected:
+    GameObject& rig = object("TouchRig");
+
+    TouchAxis& axis_control(std::string axis, float value) {
+        auto& c = object(axis, {}, &rig).add_component<TouchAxis>();
+        c.axis = std::move(axis);
+        c.value = value;
+        return c;
+    }
+};
+
+TEST_F(Touch, EachLookAndTriggerAxisReadsItsValueWhilePressedAndZeroAfter) {
+    struct Case {
+        const char* axis;
+        float value;
+    };
+    const Case cases[] = {{"Mouse X", 0.5f}, {"Mouse Y", -1}, {"RT", 1}, {"LT", 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        TouchAxis& control = axis_control(c.axis, c.value);
+        EXPECT_EQ(input.axis(c.axis), 0);
+        control.press();
+        EXPECT_EQ(input.axis(c.axis), c.value) << "readable in the same frame";
+        input.set_axis(c.axis, 0);  // another writer
+        steps(1);
+        EXPECT_EQ(input.axis(c.axis), c.value) << "written again every frame while held";
+        control.release();
+        EXPECT_EQ(input.axis(c.axis), 0);
+        steps(1);
+        EXPECT_EQ(input.axis(c.axis), 0);
+    }
+}
+
+TEST_F(Touch, ReleasingAControlThatIsNotHeldLeavesTheAxisToOthers) {
+    TouchAxis& control = axis_control("RT", 1);
+    input.set_axis("RT", 0.7f);
+    control.release();
+    EXPECT_EQ(input.axis("RT"), 0.7f);
+}
+
+TEST_F(Touch, HidingTheRigWhileHeldLetsGoOfTheAxis) {
+    TouchAxis& control = axis_control("Mouse X", 1);
+    control.press();
+    rig.set_active(false);
+    EXPECT_FALSE(control.pressed());
+    EXPECT_EQ(input.axis("Mouse X"), 0);
+}
+
+TEST_F(Touch, PressAndReleaseAreCallableByName) {
+    TouchAxis& control = axis_control("LT", 1);
+    const TypeInfo& type = TouchAxis::static_type();
+    type.find_method("press")->call(control, Value());
+    EXPECT_EQ(input.axis("LT"), 1);
+    type.find_method("press_with")->call(control, Value(0.5));
+    EXPECT_EQ(input.axis("LT"), 0.5f);
+    type.find_method("release")->call(control, Value());
+    EXPECT_EQ(input.axis("LT"), 0);
+}
+
+TEST_F(Touch, ButtonTapHoldsItsAxisForTheTapTime) {
+    auto& jump = object("Jump", {}, &rig).add_component<TouchButton>();
+    EXPECT_EQ(jump.axis, "Jump");
+    jump.tap_time = 0.1f;
+    jump.tap();
+    steps(4);
+    EXPECT_EQ(input.axis("Jump"), 1);
+    steps(2);
+    EXPECT_EQ(input.axis("Jump"), 0);
+    EXPECT_NE(TouchButton::static_type().find_method("press"), nullptr) << "inherited by name";
+}
+
+TEST_F(Touch, JoystickFeedsBothAxesInsideTheUnitCircle) {
+    auto& stick = object("Stick", {}, &rig).add_component<TouchJoystick>();
+    stick.hold(0.3f, -0.4f);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.3f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), -0.4f);
+    stick.hold(3, 4);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.6f);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.8f);
+    stick.set_x(0);
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.8f);
+    stick.release();
+    EXPECT_EQ(input.axis("Horizontal"), 0);
+    EXPECT_EQ(input.axis("Vertical"), 0);
+
+    auto& look = object("Look", {}, &rig).add_component<TouchJoystick>();
+    look.horizontal_axis = "Mouse X";
+    look.vertical_axis = "Mouse Y";
+    look.hold(1, 0);
+    EXPECT_EQ(input.axis("Mouse X"), 1);
+    EXPECT_EQ(input.axis("Horizontal"), 0);
+}
+
+}  // namespace
+}  // namespace vexo

@@ -1,0 +1,169 @@
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "physics_test_support.h"
+#include "platform/physics/narrow_phase.h"
+#include "platform/physics/spatial_hash.h"
+
+namespace vexo::testing {
+namespace {
+
+// A small deterministic generator, so that every run builds the same scenes.
+class Lcg {
+  public:
+    explicit Lcg(uint64_t seed) : state_(seed) {}
+    float uniform(float lo, float hi) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
+    }
+    int below(int n) { return int(uniform(0, float(n))) % n; }
+
+  private:
+    uint64_t state_;
+};
+
+TEST(SpatialHash, QueriesReportEachOverlapOnceAtTheirLevelAndAbove) {
+    Lcg rng(7);
+    std::vector<physics::Aabb> boxes;
+    const float sizes[] = {0.2f, 1.5f, 7, 40, 300, 5000, 3e6f};  // every level, and beyond
+    for (int i = 0; i < 600; ++i) {
+        float size = sizes[rng.below(7)] * rng.uniform(0.5f, 1.0f);
+        Vec3 c(rng.uniform(-400, 400), rng.uniform(-20, 20), rng.uniform(-400, 400));
+        Vec3 e(size * rng.uniform(0.2f, 0.5f), size * rng.uniform(0.2f, 0.5f), size * 0.5f);
+        boxes.push_back({c - e, c + e});
+    }
+    physics::SpatialHash grid(2, physics::SpatialHash::kMaxLevels);
+    for (int round = 0; round < 2; ++round) {  // the second build reuses the first's memory
+        grid.clear();
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            grid.insert(i, boxes[i], grid.level_for(boxes[i]));
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const int level = grid.level_for(boxes[i]);
+            std::vector<uint32_t> found;
+            grid.query(boxes[i], level, [&](uint32_t id, int) { found.push_back(id); });
+            std::vector<uint32_t> expected;
+            for (uint32_t j = 0; j < boxes.size(); ++j)
+                if (grid.level_for(boxes[j]) >= level && boxes[j].overlaps(boxes[i]))
+                    expected.push_back(j);
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "box " << i << ", round " << round;
+        }
+    }
+}
+
+TEST(SpatialHash, AQueryFarLargerThanTheCellsStillFindsEverything) {
+    physics::SpatialHash grid(2, physics::SpatialHash::kMaxLevels);
+    physics::Aabb small{{10, 0, 10}, {11, 1, 11}};
+    grid.insert(3, small, grid.level_for(small));
+    std::vector<uint32_t> found;
+    grid.query({{-1e4f, -1e4f, -1e4f}, {1e4f, 1e4f, 1e4f}}, 0,
+               [&](uint32_t id, int) { found.push_back(id); });
+    EXPECT_EQ(found, std::vector<uint32_t>{3});
+}
+
+// Every pair the world reports touching must be exactly what a test of all pairs finds,
+// also after static colliders moved, arrived and left between steps (the static grid is
+// kept across steps and rebuilt only now and then).
+TEST_F(PhysicsTest, TouchingPairsMatchATestOfEveryPair) {
+    physics.settings().gravity = {};
+    physics.settings().solver.velocity_iterations = 0;  // nothing moves: only detection
+    physics.settings().solver.position_iterations = 0;
+    Lcg rng(11);
+    std::vector<GameObject*> objects;
+    auto add = [&](bool may_have_body) {
+        GameObject& o = object(numbered("O", objects.size()),
+                               {rng.uniform(-30, 30), rng.uniform(-3, 3), rng.uniform(-30, 30)});
+        o.set_rotation(Quat::euler(rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)));
+        o.set_layer(rng.below(3));
+        const float scale = rng.below(10) == 0 ? 20.0f : 1.0f;  // a few on coarser levels
+        Collider* c = nullptr;
+        switch (rng.below(3)) {
+            case 0:
+                c = &sphere(o, rng.uniform(0.2f, 2) * scale);
+                break;
+            case 1:
+                c = &box(o, Vec3(rng.uniform(0.3f, 3), rng.uniform(0.3f, 3), rng.uniform(0.3f, 3)) *
+                                scale);
+                break;
+            default:
+                c = &capsule(o, rng.uniform(0.2f, 1) * scale, rng.uniform(0.5f, 4) * scale,
+                             rng.below(3));
+                break;
+        }
+        c->is_trigger = rng.below(8) == 0;
+        switch (may_have_body ? rng.below(3) : 0) {
+            case 0:
+                break;  // static
+            case 1:
+                body(o, false);
+                break;
+            default:
+                kinematic(o);
+                break;
+        }
+        objects.push_back(&o);
+    };
+    auto check = [&](const char* when) {
+        std::vector<Collider*> colliders;
+        for (GameObject* o : objects)
+            if (o && o->active_in_hierarchy())
+                colliders.push_back(o->get_component<Collider>());
+        int expected_pairs = 0;
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                Collider& a = *colliders[i];
+                Collider& b = *colliders[j];
+                Rigidbody* ba = a.attached_rigidbody();
+                Rigidbody* bb = b.attached_rigidbody();
+                const bool trigger = a.is_trigger || b.is_trigger;
+                const bool dynamic = (ba && ba->is_dynamic()) || (bb && bb->is_dynamic());
+                physics::Manifold m;
+                const bool expected =
+                    (ba || bb) && (trigger || dynamic) &&
+                    physics.layers_collide(a.game_object().layer(), b.game_object().layer()) &&
+                    physics::collide(a.world_shape(), b.world_shape(), m);
+                expected_pairs += expected;
+                ASSERT_EQ(physics.touching(a, b), expected)
+                    << when << ": " << a.game_object().name() << " and " << b.game_object().name();
+            }
+        }
+        EXPECT_EQ(physics.touching_pair_count(), size_t(expected_pairs)) << when;
+        EXPECT_GT(expected_pairs, 50) << "the scene should be crowded enough to mean something";
+    };
+
+    for (int i = 0; i < 400; ++i)
+        add(true);
+    physics.set_layers_collide(1, 2, false);
+    step();
+    check("first step");
+
+    // Some static colliders move, some leave, some come; a few bodies are switched off,
+    // which makes their colliders static.
+    for (size_t i = 0; i < objects.size(); i += 7) {
+        GameObject& o = *objects[i];
+        if (!o.get_component<Rigidbody>())
+            o.set_position(o.position() + Vec3(rng.uniform(-3, 3), 0, rng.uniform(-3, 3)));
+    }
+    for (size_t i = 3; i < objects.size(); i += 11) {
+        world.destroy_immediate(*objects[i]);
+        objects[i] = nullptr;
+    }
+    for (size_t i = 5; i < objects.size(); i += 13)
+        if (objects[i])
+            objects[i]->set_active(false);
+    for (size_t i = 1; i < objects.size(); i += 17)
+        if (objects[i])
+            if (auto* rb = objects[i]->get_component<Rigidbody>())
+                rb->set_enabled(false);
+    for (int i = 0; i < 30; ++i)
+        add(false);
+    step();
+    check("after changes, before the static grid is rebuilt");
+    step(20);
+    check("after the static grid was rebuilt");
+}
+
+}  // namespace
+}  // namespace vexo::testing
