@@ -3,6 +3,7 @@
 #include "ads/mediation/register_ads_mediation_types.h"
 #include "gameplay/register_gameplay_types.h"
 #include "gameplay/weapons/register_weapon_types.h"
+#include "menus/register_menus_types.h"
 #include "platform/packages/register_package_types.h"
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
@@ -18,6 +19,7 @@ void register_all_types() {
     register_weapon_types();
     register_world_types();
     register_ads_mediation_types();
+    register_menus_types();
 }
 
 }  // namespace vexo
