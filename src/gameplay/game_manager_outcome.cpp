@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gameplay/game_manager.h"
+#include "gameplay/powers/power_handler.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/animator.h"
@@ -28,7 +29,8 @@ void Game_Manager::ApplyDamageToPayer(float DamageValue) {
     if (HP != 0 || CurrentPlayer != PlayerType::Robot)
         return;
     invoke("fail_panal_after_delay", kFailPanelDelay);
-    // The hero's power handler plays its own death step here once super powers exist.
+    if (my_Power_Handler* powers = my_Power_Handler::instance.get())
+        powers->deathanimation();
     set_active(Robot_Canvas, false);
     if (Robot)
         if (auto* animator = Robot->get_component_in_children<Animator>())
