@@ -25,6 +25,9 @@ class Game_Manager : public Reflected<Game_Manager> {
     static void describe(TypeBuilder<Game_Manager>& t);
 
     static inline StaticRef<Game_Manager> instance;
+    // The hero's power handler (my_Power_Handler::instance). Its library builds on this
+    // one, so it registers itself here and the death step calls it by its listed name.
+    static inline StaticRef<Component> power_handler;
 
     // ---- Scene data and state, in their declared order ----
     Ref<TrafficManager> TM;

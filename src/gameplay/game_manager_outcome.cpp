@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "gameplay/game_manager.h"
-#include "gameplay/powers/power_handler.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/animator.h"
@@ -29,8 +28,9 @@ void Game_Manager::ApplyDamageToPayer(float DamageValue) {
     if (HP != 0 || CurrentPlayer != PlayerType::Robot)
         return;
     invoke("fail_panal_after_delay", kFailPanelDelay);
-    if (my_Power_Handler* powers = my_Power_Handler::instance.get())
-        powers->deathanimation();
+    if (Component* powers = power_handler.get())
+        if (const MethodInfo* death = powers->type().find_method("deathanimation"))
+            death->call(*powers, Value{});
     set_active(Robot_Canvas, false);
     if (Robot)
         if (auto* animator = Robot->get_component_in_children<Animator>())

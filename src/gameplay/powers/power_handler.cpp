@@ -70,6 +70,7 @@ void my_Power_Handler::describe(TypeBuilder<my_Power_Handler>& t) {
 
 void my_Power_Handler::awake() {
     instance = this;
+    Game_Manager::power_handler = this;
     (void)Vehicleunit;
 }
 

@@ -52,8 +52,6 @@ class my_Power_Handler : public Reflected<my_Power_Handler> {
     void NewPower(int P_NO);
     void PowerEnd();
     void PowerEnd1();
-    // Inline so that the gameplay controller's death step can call it through `instance`
-    // without linking this library.
     void deathanimation() {
         if (Animator* animator = aMi.get())
             animator->play("Death");

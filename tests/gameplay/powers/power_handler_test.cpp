@@ -260,6 +260,12 @@ TEST_F(Powers, DeathAnimationPlaysDeathThroughTheInstance) {
     EXPECT_EQ(animator->current_state(), "Death");
 }
 
+TEST_F(Powers, TheHerosDeathRunsTheHandlersDeathStep) {
+    game->HP = 1;
+    game->ApplyDamageToPayer(1);
+    EXPECT_EQ(animator->current_state(), "Death");
+}
+
 TEST_F(Powers, MissingSceneObjectsAreSkipped) {
     GameObject& bare = object("Bare");
     auto& h = bare.add_component<my_Power_Handler>();
