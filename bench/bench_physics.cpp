@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_main.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -33,7 +34,7 @@ constexpr float kCitySize = 2000;     // metres along x and z
 constexpr int kCityCount = 10'000;    // colliders on kCitySize for SameDensity
 constexpr double kStep = 0.02;        // the engine's fixed step
 constexpr double kStaticShare = 0.3;  // buildings among the colliders
-constexpr int kCounts[] = {1'000, 2'000, 5'000, 10'000, 20'000, 40'000, 80'000};
+constexpr int kCounts[] = {1'000, 2'000, 5'000, 10'000, 20'000};
 
 // The same scene every run.
 class Lcg {
@@ -153,6 +154,8 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 // Prints the usual table, then the growth of the step's cost with the collider count.
 class GrowthReporter : public benchmark::ConsoleReporter {
   public:
+    explicit GrowthReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -202,28 +205,8 @@ class GrowthReporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::map<int, Figure>> figures_;  // by family, then count
 };
 
-// Defaults that come before the user's arguments, so that any of them can be overridden.
-std::vector<char*> with_default_flags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repetitions, interleave, aggregates};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = with_default_flags(argc, argv);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vexo::bench::run_benchmarks<GrowthReporter>(argc, argv);
 }

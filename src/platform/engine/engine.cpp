@@ -76,14 +76,16 @@ void Engine::step_frame() {
     world_.run_starts();
     for (int i = 0; i < physics_steps; ++i) {
         world_.run_fixed_update();
-        for (EngineSystem* system : systems_)
-            system->physics_step(clock_.fixed_step());
+        // By index over the systems there at the start: a hook may create a service
+        // that adds itself, which would move the list under a range-for.
+        for (size_t n = 0, count = systems_.size(); n < count && n < systems_.size(); ++n)
+            systems_[n]->physics_step(clock_.fixed_step());
     }
     world_.run_update();
     scheduler_.run_due(clock_.time());
     world_.run_late_update();
-    for (EngineSystem* system : systems_)
-        system->before_main_thread_queue(clock_.time());
+    for (size_t n = 0, count = systems_.size(); n < count && n < systems_.size(); ++n)
+        systems_[n]->before_main_thread_queue(clock_.time());
     main_thread_queue_.drain();
     world_.run_end_of_frame_destruction();
     scenes_.apply_pending_load();

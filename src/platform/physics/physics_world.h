@@ -46,6 +46,10 @@ struct PhysicsSettings {
 //     object and collider is looked up again before each call, a pair whose object or
 //     collider is gone is dropped, and an inactive object's components get no call.
 //
+// Touching is judged where each step leaves the bodies, with nothing in between: a body
+// that moves further than its own size in one step (0.02 s) can pass through a thin
+// collider, as a 0.2 m ball does through a 0.2 m wall above about 20 m/s.
+//
 // What a hook's Contact holds: `other` and `other_collider` name the other side;
 // `normal` points from the other side towards this one (the way this side is pushed);
 // `point` is a world point of the overlap; `relative_velocity` is this side's velocity
@@ -104,8 +108,8 @@ class PhysicsWorld final : public EngineSystem {
     friend class Rigidbody;
     static constexpr uint32_t kNone = 0xffffffffu;
 
-    // A collider as one step sees it.
-    // What the pair tests read comes first, to share cache lines.
+    // A collider as one step sees it; what the pair tests read comes first, to share
+    // cache lines.
     struct Proxy {
         Rigidbody* body = nullptr;
         uint32_t body_slot = kNone;

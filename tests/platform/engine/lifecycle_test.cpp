@@ -181,3 +181,41 @@ TEST(StaticRefTest, ResolvesUntilTheTargetOrItsEngineIsGone) {
 
 }  // namespace
 }  // namespace vexo::testing
+
+namespace vexo::testing {
+namespace {
+
+// A system whose step creates another service that adds itself to the frame loop: the
+// loop must not walk a list that moved under it.
+struct LateSystem : EngineSystem {
+    explicit LateSystem(Engine& e) : engine(e) { engine.add_system(*this); }
+    ~LateSystem() override { engine.remove_system(*this); }
+    void physics_step(double) override { ++steps; }
+    Engine& engine;
+    int steps = 0;
+};
+struct SpawningSystem : EngineSystem {
+    explicit SpawningSystem(Engine& e) : engine(e) { engine.add_system(*this); }
+    ~SpawningSystem() override {
+        engine.remove_system(*this);
+        engine.remove_system(extra[0]);
+        engine.remove_system(extra[1]);
+    }
+    void physics_step(double) override {
+        for (int i = 0; i < 64; ++i)
+            engine.add_system(extra[i % 2]);
+        engine.service<LateSystem>();
+    }
+    Engine& engine;
+    EngineSystem extra[2];
+};
+
+TEST(EngineSystems, ASystemAddedDuringAStepJoinsFromTheNextStep) {
+    Engine engine;
+    engine.service<SpawningSystem>();
+    engine.run_frames(10);  // several physics steps, each adding systems while it runs
+    EXPECT_GT(engine.service<LateSystem>().steps, 0);
+}
+
+}  // namespace
+}  // namespace vexo::testing

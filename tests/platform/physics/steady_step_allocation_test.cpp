@@ -1,58 +1,11 @@
 // A steady physics step must not touch the heap: once a scene has run for a while, its
 // working memory has reached its size and later steps reuse it.
 //
-// This file replaces the global allocation functions for the whole test program. They
-// forward to malloc and free, and count only while a test has switched counting on for
-// its own thread, so every other test is unaffected.
-
-#include <cstdlib>
-#include <new>
+// The counting allocator (tests/support/allocation_counter.h) counts only this test's
+// own thread, so every other test is unaffected.
 
 #include "physics_test_support.h"
-
-namespace {
-
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-
-void* allocate(std::size_t size) {
-    if (t_counting)
-        ++t_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocate_or_throw(std::size_t size) {
-    if (void* p = allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate_or_throw(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate_or_throw(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace vexo::testing {
 namespace {
@@ -82,12 +35,11 @@ TEST_F(SteadyStep, AllocatesNothingOnceWarm) {
     for (int i = 0; i < 200; ++i)
         shuttle_step(i);  // settles; buffers reach their size
 
-    t_allocations = 0;
-    t_counting = true;
+    AllocationCount allocations;
     for (int i = 0; i < 200; ++i)
         shuttle_step(i);
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0);
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0) << allocations.sizes();
     EXPECT_GT(physics.touching_pair_count(), 20u);
 }
 
