@@ -2,40 +2,14 @@
 
 #include <string>
 
-#include "platform/ads_sdk/ad_event.h"
-#include "platform/ads_sdk/full_screen_ad.h"
+#include "platform/ads_sdk/full_screen_ad_events.h"
 
 namespace vexo::ads {
 
-class MobileAds;
-
-// A full-screen ad between screens. One object serves one ad unit and may be loaded again
-// after its ad was shown. Every event is raised on the SDK thread.
-class InterstitialAd final : public detail::FullScreenAd {
+// A full-screen ad between screens.
+class InterstitialAd final : public detail::FullScreenAdWithEvents {
   public:
-    InterstitialAd(MobileAds& ads, std::string unit_id);
-
-    void load(const AdRequest& request);
-    void show();
-    // Pending events are dropped, the handlers are removed and later calls do nothing.
-    void destroy();
-
-    AdEvent<> on_ad_loaded;
-    AdEvent<const AdError&> on_ad_failed_to_load;
-    AdEvent<> on_ad_opening;
-    AdEvent<> on_ad_closed;
-    AdEvent<const AdError&> on_ad_failed_to_show;
-    AdEvent<const AdValue&> on_paid_event;
-    AdEvent<> on_ad_did_record_impression;
-
-  private:
-    void raise_loaded() override;
-    void raise_failed_to_load(const AdError& error) override;
-    void raise_opened() override;
-    void raise_impression() override;
-    void raise_paid(const AdValue& value) override;
-    void raise_failed_to_show(const AdError& error) override;
-    void raise_closed() override;
+    using FullScreenAdWithEvents::FullScreenAdWithEvents;
 };
 
 }  // namespace vexo::ads

@@ -3,45 +3,26 @@
 #include <string>
 
 #include "platform/ads_sdk/ad_event.h"
-#include "platform/ads_sdk/full_screen_ad.h"
+#include "platform/ads_sdk/full_screen_ad_events.h"
 
 namespace vexo::ads {
 
-class MobileAds;
-
 // A full-screen ad that pays the player when watched to the end: the reward event comes
-// before the close. One object serves one ad unit and may be loaded again after a show.
-// Every event is raised on the SDK thread.
-class RewardedAd final : public detail::FullScreenAd {
+// before the close.
+class RewardedAd final : public detail::FullScreenAdWithEvents {
   public:
-    RewardedAd(MobileAds& ads, std::string unit_id);
-
-    void load(const AdRequest& request);
-    void show();
-    // Pending events are dropped, the handlers are removed and later calls do nothing.
-    void destroy();
+    using FullScreenAdWithEvents::FullScreenAdWithEvents;
     // The loaded ad's reward (type and amount).
     using FullScreenAd::reward_item;
 
-    AdEvent<> on_ad_loaded;
-    AdEvent<const AdError&> on_ad_failed_to_load;
-    AdEvent<> on_ad_opening;
-    AdEvent<> on_ad_closed;
-    AdEvent<const AdError&> on_ad_failed_to_show;
-    AdEvent<const AdValue&> on_paid_event;
-    AdEvent<> on_ad_did_record_impression;
     AdEvent<const Reward&> on_user_earned_reward;
 
+  protected:
+    void clear_own_handlers() override { on_user_earned_reward.clear(); }
+
   private:
-    void raise_loaded() override;
-    void raise_failed_to_load(const AdError& error) override;
-    void raise_opened() override;
-    void raise_impression() override;
-    void raise_paid(const AdValue& value) override;
-    void raise_failed_to_show(const AdError& error) override;
     bool pays_reward() const override { return true; }
     void raise_reward(const Reward& reward, const RewardCallback& on_reward) override;
-    void raise_closed() override;
 };
 
 }  // namespace vexo::ads

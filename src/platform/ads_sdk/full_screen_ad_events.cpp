@@ -1,21 +1,18 @@
-#include "platform/ads_sdk/interstitial_ad.h"
+#include "platform/ads_sdk/full_screen_ad_events.h"
 
-namespace vexo::ads {
+namespace vexo::ads::detail {
 
 using detail::EventAccess;
 
-InterstitialAd::InterstitialAd(MobileAds& ads, std::string unit_id)
-    : FullScreenAd(ads, std::move(unit_id)) {}
-
-void InterstitialAd::load(const AdRequest& /*request*/) {
+void FullScreenAdWithEvents::load(const AdRequest& /*request*/) {
     load_into_self();
 }
 
-void InterstitialAd::show() {
+void FullScreenAdWithEvents::show() {
     show_full_screen(nullptr);
 }
 
-void InterstitialAd::destroy() {
+void FullScreenAdWithEvents::destroy() {
     if (is_destroyed())
         return;
     check_caller();
@@ -28,28 +25,29 @@ void InterstitialAd::destroy() {
     on_ad_failed_to_show.clear();
     on_paid_event.clear();
     on_ad_did_record_impression.clear();
+    clear_own_handlers();
 }
 
-void InterstitialAd::raise_loaded() {
+void FullScreenAdWithEvents::raise_loaded() {
     EventAccess::raise(on_ad_loaded);
 }
-void InterstitialAd::raise_failed_to_load(const AdError& error) {
+void FullScreenAdWithEvents::raise_failed_to_load(const AdError& error) {
     EventAccess::raise(on_ad_failed_to_load, error);
 }
-void InterstitialAd::raise_opened() {
+void FullScreenAdWithEvents::raise_opened() {
     EventAccess::raise(on_ad_opening);
 }
-void InterstitialAd::raise_impression() {
+void FullScreenAdWithEvents::raise_impression() {
     EventAccess::raise(on_ad_did_record_impression);
 }
-void InterstitialAd::raise_paid(const AdValue& value) {
+void FullScreenAdWithEvents::raise_paid(const AdValue& value) {
     EventAccess::raise(on_paid_event, value);
 }
-void InterstitialAd::raise_failed_to_show(const AdError& error) {
+void FullScreenAdWithEvents::raise_failed_to_show(const AdError& error) {
     EventAccess::raise(on_ad_failed_to_show, error);
 }
-void InterstitialAd::raise_closed() {
+void FullScreenAdWithEvents::raise_closed() {
     EventAccess::raise(on_ad_closed);
 }
 
-}  // namespace vexo::ads
+}  // namespace vexo::ads::detail
