@@ -447,6 +447,10 @@ Outcome cmd_expect_position(Runner& run, const Command& c) {
     return Outcome::failed(fmt::format("found ({}, {}, {})", at.x, at.y, at.z));
 }
 
+Outcome cmd_expect_url(Runner& run, const Command& c) {
+    return expect_line(run.engine().device().opened_urls(), run.url_start, c.arg<LinePattern>(0));
+}
+
 Outcome cmd_expect_layer(Runner& run, const Command& c) {
     std::string error;
     GameObject* object = object_arg(run, c, 0, error);
@@ -811,6 +815,7 @@ constexpr Entry kCommands[] = {
     {"expect fill", "OBJECT X", cmd_expect_fill},
     {"expect position", "OBJECT X Y Z", cmd_expect_position},
     {"expect layer", "OBJECT NAME", cmd_expect_layer},
+    {"expect url", "\"LINE\"", cmd_expect_url},
     {"expect animation", "OBJECT \"TEXT\"", cmd_expect_animation},
     {"expect log", "\"LINE\"", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},

@@ -51,6 +51,7 @@ class Runner {
     const std::vector<std::string>& log_lines();
     size_t log_start = 0;        // first log line a log expectation looks at
     size_t analytics_start = 0;  // first event an analytics expectation looks at
+    size_t url_start = 0;        // first opened address an address expectation looks at
 
   private:
     Environment environment_;
