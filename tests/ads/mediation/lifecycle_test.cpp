@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, InitialisationWritesItsLinesAndRequestsTheFirstFourLoadsOn
         reset_ad_state_for_tests();
         const ads::AdapterStatus applovin{"ApplovinMediationAdapter", ads::AdapterState::Ready,
                                           "Ready."};
-        const ads::AdapterStatus network{"GoogleMobileAdsAdapter", ads::AdapterState::Ready,
+        const ads::AdapterStatus network{"NetworkMobileAdsAdapter", ads::AdapterState::Ready,
                                          "Ready."};
         plan().adapters = applovin_first ? ads::AdapterStatusMap{applovin, network}
                                          : ads::AdapterStatusMap{network, applovin};
@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, InitialisationWritesItsLinesAndRequestsTheFirstFourLoadsOn
         const auto log = since_mark();
         EXPECT_EQ(std::count(log.begin(), log.end(), "Tolva >> Admob consent is send"), 1);
         EXPECT_EQ(std::count(log.begin(), log.end(),
-                             "Tolva >> Adapter: GoogleMobileAdsAdapter is initialized."),
+                             "Tolva >> Adapter: NetworkMobileAdsAdapter is initialized."),
                   1);
         for (AdFormat f : {AdFormat::Interstitial, AdFormat::SmallAdaptiveBanner,
                            AdFormat::MediumBanner, AdFormat::Rewarded})
