@@ -12,7 +12,7 @@ build-%: deps
 	@cmake --build --preset $* -j $(JOBS)
 
 play: build-release
-	build/release/src/app/vexo play $(VEXO_ARGS)
+	build/release/src/vexo play $(VEXO_ARGS)
 
 build: build-release
 
@@ -35,7 +35,7 @@ bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
 
 check-scenes: build-release
-	build/release/src/app/vexo check-scenes scenes
+	build/release/src/vexo check-scenes scenes
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
