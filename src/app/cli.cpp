@@ -85,6 +85,17 @@ int run_cli(int argc, char** argv) {
         prefs.action = PrefsAction::Reset;
     });
 
+    const auto is_command = [&](const char* word) {
+        for (const CLI::App* command : app.get_subcommands({}))
+            if (command->get_name() == word)
+                return true;
+        return false;
+    };
+    if (argc > 1 && argv[1][0] != '-' && !is_command(argv[1])) {
+        fmt::print(stderr, "vexo: unknown command \"{}\"\nRun 'vexo --help' for the commands.\n",
+                   argv[1]);
+        return kBadArguments;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
