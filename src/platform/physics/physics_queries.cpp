@@ -15,6 +15,14 @@ namespace vexo {
 
 namespace {
 
+// Whether a query with these filters looks at `c`: triggers only when asked for, and only
+// colliders whose object is on one of the mask's layers.
+bool query_sees(const Collider& c, uint32_t layer_mask, bool include_triggers) {
+    if (c.is_trigger && !include_triggers)
+        return false;
+    return (layer_mask & LayerMatrix::bit(c.game_object().layer())) != 0;
+}
+
 struct Found {
     Hit hit;
     uint32_t serial;
@@ -63,11 +71,9 @@ std::vector<Hit> PhysicsWorld::sphere_sweep(Vec3 origin, float radius, Vec3 dire
     radius = radius > 0 ? radius : 0.0f;
     const Vec3 backwards = dir == Vec3{} ? Vec3::up() : -dir;
     for (Collider* c : colliders_) {
-        if (c->is_trigger && !include_triggers)
+        if (!query_sees(*c, layer_mask, include_triggers))
             continue;
         GameObject& object = c->game_object();
-        if (!(layer_mask & LayerMatrix::bit(object.layer())))
-            continue;
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, origin, dir, length, radius))
             continue;
@@ -91,11 +97,9 @@ std::optional<Hit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_
     const float length = query_length(max_distance);
     std::optional<Found> best;
     for (Collider* c : colliders_) {
-        if (c->is_trigger && !include_triggers)
+        if (!query_sees(*c, layer_mask, include_triggers))
             continue;
         GameObject& object = c->game_object();
-        if (!(layer_mask & LayerMatrix::bit(object.layer())))
-            continue;
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, origin, dir, length, 0))
             continue;
@@ -127,11 +131,9 @@ std::vector<Hit> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint32_
     std::vector<Found> found;
     radius = radius > 0 ? radius : 0.0f;
     for (Collider* c : colliders_) {
-        if (c->is_trigger && !include_triggers)
+        if (!query_sees(*c, layer_mask, include_triggers))
             continue;
         GameObject& object = c->game_object();
-        if (!(layer_mask & LayerMatrix::bit(object.layer())))
-            continue;
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, center, Vec3{}, 0, radius))
             continue;
