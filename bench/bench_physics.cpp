@@ -9,6 +9,11 @@
 // step's cost grows linearly with the scene.
 //
 // The queries are timed too, on the largest scene: they look at every collider.
+//
+// GamePlay steps the physics of the game's own gameplay scene, loaded from scenes/ by the
+// host the game runs on and played for a few seconds first, so that the forms, robots,
+// traffic, coins and pickups are where play puts them. It needs the game's libraries and
+// the source folder (VEXO_SOURCE_DIR), and is left out of a build that does not give them.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,10 @@
 #include <vector>
 
 #include "bench_main.h"
+#ifdef VEXO_SOURCE_DIR
+#include "app/host.h"
+#include "gameplay/saved_keys.h"
+#endif
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -140,6 +149,40 @@ void BM_Raycast(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.counters["colliders"] = c.colliders;
 }
+
+#ifdef VEXO_SOURCE_DIR
+void BM_PhysicsStep_GamePlay(benchmark::State& state) {
+    vexo::HostOptions options;
+    options.scenes_dir = VEXO_SOURCE_DIR "/scenes";
+    options.settings_path = VEXO_SOURCE_DIR "/config/settings.json";
+    options.log_to_stdout = false;
+    std::string error;
+    auto host = vexo::Host::create(options, error);
+    if (!host) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    vexo::Engine& engine = host->engine();
+    vexo::keys::level_No.write(engine.store(), 1);  // past the intro: play starts at once
+    error = engine.scenes().load_now("GamePlay");
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine.run_frames(3 * 60);
+    auto& physics = engine.service<vexo::PhysicsWorld>();
+    for (auto _ : state) {
+        physics.physics_step(kStep);
+        benchmark::ClobberMemory();
+    }
+    const auto colliders = double(physics.collider_count());
+    state.counters["colliders"] = colliders;
+    state.counters["touching_pairs"] = double(physics.touching_pair_count());
+    state.counters["per_collider"] = benchmark::Counter(
+        colliders, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsStep_GamePlay)->Unit(benchmark::kMicrosecond);
+#endif
 
 void counts(benchmark::internal::Benchmark* b) {
     for (int n : kCounts)

@@ -211,6 +211,30 @@ Outcome cmd_press(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
+// Holding is what a finger does on a fire button: the press bindings run now, the
+// release bindings when `release` comes.
+Outcome hold_button(Runner& run, const Command& c, bool down) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    auto* button = object->get_component<Button>();
+    if (!button)
+        return Outcome::error(fmt::format("{} has no Button", object->path()));
+    // As with press, a refused hold is the player's experience too.
+    if (down)
+        button->pointer_down();
+    else
+        button->pointer_up();
+    return Outcome::ok();
+}
+Outcome cmd_hold(Runner& run, const Command& c) {
+    return hold_button(run, c, true);
+}
+Outcome cmd_release(Runner& run, const Command& c) {
+    return hold_button(run, c, false);
+}
+
 Outcome cmd_set(Runner& run, const Command& c) {
     std::string error;
     Component* target = target_arg(run, c, 0, error);
@@ -790,6 +814,8 @@ constexpr Entry kCommands[] = {
     {"memory", "MB", cmd_memory},
     {"call", "TARGET.METHOD [VALUE]", cmd_call},
     {"press", "OBJECT", cmd_press},
+    {"hold", "OBJECT", cmd_hold},
+    {"release", "OBJECT", cmd_release},
     {"set", "TARGET.FIELD VALUE", cmd_set},
     {"activate", "OBJECT", cmd_activate},
     {"deactivate", "OBJECT", cmd_deactivate},

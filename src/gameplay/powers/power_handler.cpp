@@ -9,7 +9,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/packages/third_person.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "world/enemy.h"
 #include "world/traffic_link.h"
@@ -232,7 +234,12 @@ void my_Power_Handler::Jump_Blast() {
     // An object with several colliders is met once per collider; it is struck only once.
     std::vector<const GameObject*> struck;
     for (const Hit& hit : hits) {
+        // What is struck is the thing that moves as one: an enemy robot whose collider is
+        // a child ("Red", "Blue", ...) is hit through its body, on the robot itself.
         GameObject* target = hit.object.get();
+        if (const Collider* collider = hit.collider.get())
+            if (const Rigidbody* body = collider->attached_rigidbody())
+                target = &body->game_object();
         if (!target || std::find(struck.begin(), struck.end(), target) != struck.end())
             continue;
         struck.push_back(target);

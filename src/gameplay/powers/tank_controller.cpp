@@ -41,7 +41,12 @@ void Tank_Controller::late_update() {
             if (GameObject* w = wheel.get())
                 w->set_rotation(turn);
     }
-    const float forward = _rigidbody ? _rigidbody->local_velocity().z : 0.0f;
+    // A kinematic tank (the player's forms are) is driven by moving it, so its speed is
+    // how fast it moved, not the velocity it was never given.
+    float forward = 0;
+    if (const Rigidbody* body = _rigidbody.get())
+        forward = body->is_kinematic ? (body->rotation().conjugate() * body->contact_velocity()).z
+                                     : body->local_velocity().z;
     tread_Offset -= forward * Tread_Mesh_Speed * engine().clock().delta_time();
     const Vec3 offset{0, tread_Offset, 0};
     if (Material* m = Tread_Material.get())

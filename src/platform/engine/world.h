@@ -8,6 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/layer_matrix.h"
 
 namespace vexo {
 
@@ -68,6 +69,9 @@ class World {
     int layer_index(std::string_view name) const;  // -1 when unknown
     int add_layer(std::string_view name);          // existing index, or a new one (<32)
     const std::vector<std::string>& layer_names() const { return layers_; }
+    // Which layers collide: the loaded scene's pairs, all on for a scene that lists none.
+    LayerMatrix& layer_collisions() { return layer_collisions_; }
+    const LayerMatrix& layer_collisions() const { return layer_collisions_; }
 
     // ---- Frame phases (called by the engine's frame loop) ----
     void run_starts();
@@ -120,6 +124,7 @@ class World {
     std::vector<Handle> destroy_queue_;
     std::vector<Handle> destroy_components_queue_;
     std::vector<std::string> layers_{"Default", "Player"};
+    LayerMatrix layer_collisions_;
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
     // update_activation's lists, one per nesting depth (a hook may switch objects too).

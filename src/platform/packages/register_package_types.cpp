@@ -1,6 +1,7 @@
 #include "platform/packages/register_package_types.h"
 
 #include "platform/packages/car_controller.h"
+#include "platform/packages/flight_controller.h"
 #include "platform/packages/mesh_exploder.h"
 #include "platform/packages/third_person.h"
 #include "platform/packages/touch_controls.h"
@@ -23,6 +24,7 @@ void register_package_types() {
     registry.add<ThirdPersonController>();
     registry.add<ThirdPersonCamera>();
     registry.add<CarController>();
+    registry.add<FlightController>();
 }
 
 }  // namespace vexo

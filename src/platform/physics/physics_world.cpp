@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pose.h"
 #include "platform/physics/rigidbody.h"
@@ -52,6 +53,14 @@ Quat turned(Quat q, Vec3 w, float dt) {
 }
 
 }  // namespace
+
+void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+    engine_.world().layer_collisions().set(a, b, collide);
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    return engine_.world().layer_collisions().collide(a, b);
+}
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
@@ -317,7 +326,7 @@ void PhysicsWorld::consider(uint32_t i, uint32_t j) {
         return;  // two static colliders
     if (a->body == b->body)
         return;  // one body's own colliders
-    if (!layers_.collide(a->layer, b->layer))
+    if (!engine_.world().layer_collisions().collide(a->layer, b->layer))
         return;
     const bool trigger = a->trigger || b->trigger;
     if (!trigger && !a->dynamic && !b->dynamic)

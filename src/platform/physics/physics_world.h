@@ -72,8 +72,10 @@ class PhysicsWorld final : public EngineSystem {
     const PhysicsSettings& settings() const { return settings_; }
 
     // ---- Layers (GameObject::layer; indices outside 0..31 count as 0) ----
-    void set_layers_collide(int a, int b, bool collide) { layers_.set(a, b, collide); }
-    bool layers_collide(int a, int b) const { return layers_.collide(a, b); }
+    // The matrix is the world's (World::layer_collisions), which a scene file fills; these
+    // change it until the next scene load.
+    void set_layers_collide(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
 
     // ---- Queries ----
     // They see the objects where they are now, not where the last step left them, and
@@ -172,7 +174,6 @@ class PhysicsWorld final : public EngineSystem {
 
     Engine& engine_;
     PhysicsSettings settings_;
-    LayerMatrix layers_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint32_t next_serial_ = 1;

@@ -30,7 +30,8 @@ constexpr int kMaxDepth = 256;
 // Override faults come after the file's own.
 constexpr long kOverrideOrder = LONG_MAX;
 
-const char* const kTopKeys[] = {"scene", "layers", "objects", "templates"};
+const char* const kTopKeys[] = {"scene", "layers", "ignore_layer_collisions", "objects",
+                                "templates"};
 
 std::string expected(const Shape& shape) {
     switch (shape.kind) {
@@ -136,6 +137,8 @@ class SceneBuilder {
 
     void read_scene_name(const Json& doc, const std::string& scene_name);
     void read_layers(const Json& doc);
+    void read_ignored_pairs(const Json& doc);
+    std::vector<std::string> known_layers() const;
     void read_object_list(const Json& doc, const char* key, bool templates);
     void read_object(const Json& entry, const std::string& path, GameObject* parent, int depth,
                      bool is_template);
@@ -157,6 +160,7 @@ class SceneBuilder {
     long next_order_ = 1;
     std::vector<std::string> scene_layers_;  // beyond Default and Player, in file order
     std::map<std::string, int, std::less<>> layer_indices_;
+    std::vector<std::pair<int, int>> ignored_pairs_;  // layer indices that never collide
     std::map<std::string, IdTarget, std::less<>> ids_;
     std::vector<Root> roots_;
     std::vector<PendingFields> pending_;
@@ -172,11 +176,14 @@ void SceneBuilder::build(const Json& doc, const std::string& scene_name,
     for (const auto& [key, value] : doc.items()) {
         if (std::find(std::begin(kTopKeys), std::end(kTopKeys), key) == std::end(kTopKeys))
             fault(child("", key),
-                  fmt::format("unknown key \"{}\" (known: scene, layers, objects, templates)", key),
+                  fmt::format("unknown key \"{}\" (known: scene, layers, ignore_layer_collisions, "
+                              "objects, templates)",
+                              key),
                   0);
     }
     read_scene_name(doc, scene_name);
     read_layers(doc);
+    read_ignored_pairs(doc);
     read_object_list(doc, "objects", false);
     read_object_list(doc, "templates", true);
     // Every object and component exists now, so references may point anywhere.
@@ -249,6 +256,63 @@ void SceneBuilder::read_layers(const Json& doc) {
     }
 }
 
+std::vector<std::string> SceneBuilder::known_layers() const {
+    std::vector<std::string> known{"Default", "Player"};
+    known.insert(known.end(), scene_layers_.begin(), scene_layers_.end());
+    return known;
+}
+
+// A list of layer pairs that never collide; both orders of a pair are the same pair, and
+// a layer paired with itself keeps its own objects apart.
+void SceneBuilder::read_ignored_pairs(const Json& doc) {
+    auto it = doc.find("ignore_layer_collisions");
+    if (it == doc.end())
+        return;
+    const std::string list_path = "/ignore_layer_collisions";
+    if (!it->is_array()) {
+        fault(list_path, mismatch("a list of layer pairs", *it), 0);
+        return;
+    }
+    std::map<std::pair<int, int>, std::string> seen;  // pair -> where it was first given
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& entry = (*it)[i];
+        std::string path = child(list_path, i);
+        if (!entry.is_array() || entry.size() != 2) {
+            fault(path, mismatch("a pair of layer names [\"A\", \"B\"]", entry), 0);
+            continue;
+        }
+        int index[2] = {-1, -1};
+        for (size_t side = 0; side < 2; ++side) {
+            const Json& name = entry[side];
+            std::string name_path = child(path, side);
+            if (!name.is_string()) {
+                fault(name_path, mismatch("a layer name (a text)", name), 0);
+            } else if (auto layer = layer_indices_.find(name.get_ref<const std::string&>());
+                       layer != layer_indices_.end()) {
+                index[side] = layer->second;
+            } else {
+                fault(name_path,
+                      fmt::format("unknown layer \"{}\" (this scene has {})",
+                                  name.get_ref<const std::string&>(), join_names(known_layers())),
+                      0);
+            }
+        }
+        if (index[0] < 0 || index[1] < 0)
+            continue;
+        std::pair<int, int> key = std::minmax(index[0], index[1]);
+        auto [first, fresh] = seen.emplace(key, path);
+        if (!fresh) {
+            fault(path,
+                  fmt::format("the pair {}, {} is already given at {}",
+                              entry[0].get_ref<const std::string&>(),
+                              entry[1].get_ref<const std::string&>(), first->second),
+                  0);
+            continue;
+        }
+        ignored_pairs_.push_back(key);
+    }
+}
+
 void SceneBuilder::read_object_list(const Json& doc, const char* key, bool templates) {
     auto it = doc.find(key);
     if (it == doc.end())
@@ -315,11 +379,9 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
                    layer != layer_indices_.end()) {
             object.set_layer(layer->second);
         } else {
-            std::vector<std::string> known{"Default", "Player"};
-            known.insert(known.end(), scene_layers_.begin(), scene_layers_.end());
             fault(child(path, "layer"),
                   fmt::format("unknown layer \"{}\" (this scene has {})",
-                              it->get_ref<const std::string&>(), join_names(known)),
+                              it->get_ref<const std::string&>(), join_names(known_layers())),
                   order);
         }
     }
@@ -797,6 +859,11 @@ void SceneBuilder::apply_override(const JsonSceneSource::Override& o) {
 void SceneBuilder::commit() {
     for (const std::string& name : scene_layers_)
         world_.add_layer(name);
+    // Each scene states its own matrix; one that states none has every pair on.
+    LayerMatrix& collisions = world_.layer_collisions();
+    collisions.reset();
+    for (auto [a, b] : ignored_pairs_)
+        collisions.set(a, b, false);
     for (const Root& root : roots_) {
         if (root.is_template)
             world_.make_template(*root.object);

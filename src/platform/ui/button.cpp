@@ -8,7 +8,11 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.name("Button")
         .field("interactable", &Button::interactable)
         .field("on_click", &Button::on_click)
+        .field("on_press", &Button::on_press)
+        .field("on_release", &Button::on_release)
         .method("click", &Button::click)
+        .method("pointer_down", &Button::pointer_down)
+        .method("pointer_up", &Button::pointer_up)
         .method("set_interactable", &Button::set_interactable);
 }
 
@@ -17,6 +21,26 @@ bool Button::click() {
         return false;
     run_bindings(on_click, *this, "on_click");
     return true;
+}
+
+bool Button::pointer_down() {
+    if (held_ || !interactable || !is_active_and_enabled())
+        return false;
+    held_ = true;
+    run_bindings(on_press, *this, "on_press");
+    return true;
+}
+
+bool Button::pointer_up() {
+    if (!held_)
+        return false;
+    held_ = false;
+    run_bindings(on_release, *this, "on_release");
+    return true;
+}
+
+void Button::on_disable() {
+    pointer_up();
 }
 
 }  // namespace vexo

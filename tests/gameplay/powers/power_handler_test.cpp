@@ -7,6 +7,7 @@
 #include "gameplay/powers/powers_fixture.h"
 #include "platform/packages/traffic_manager.h"
 #include "platform/packages/traffic_vehicle.h"
+#include "platform/physics/rigidbody.h"
 
 namespace vexo {
 namespace {
@@ -67,6 +68,22 @@ TEST_F(Powers, BlastSkipsOtherLayersAndStrikesEachObjectOnce) {
     EXPECT_TRUE(other.active_self());
     EXPECT_FALSE(twice.active_self());
     EXPECT_EQ(game->S_Counter, 100);
+}
+
+// The gameplay scene's robots carry their collider on a child named for its colour, and
+// the Enemy on the robot with the body; the blast strikes the robot.
+TEST_F(Powers, BlastStrikesARobotThroughTheColliderOfItsChild) {
+    GameObject& robot = object("Robot", {0, 0, 4}, "Enemy");
+    robot.add_component<Rigidbody>().use_gravity = false;
+    robot.add_component<Enemy>();
+    GameObject& red = world.create_object("Red", &robot);
+    red.set_tag("Enemy");
+    red.set_layer(kEnemyLayer);
+    red.add_component<BoxCollider>();
+    handler->Jump_Blast();
+    EXPECT_FALSE(robot.active_self());
+    EXPECT_EQ(game->S_Counter, 100) << "struck once, through one of its colliders";
+    EXPECT_FLOAT_EQ(effect->position().z, 4);
 }
 
 TEST_F(Powers, EffectEndsAtTheLastEnemyStruck) {

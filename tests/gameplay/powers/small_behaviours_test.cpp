@@ -87,6 +87,25 @@ TEST_F(Tank, SpeedIsTakenInTheTanksOwnAxes) {
     EXPECT_NEAR(tank->offset(), -1.0f / 3, 1e-4f);
 }
 
+// The player's tank is kinematic and driven by moving it: the tracks follow its motion.
+TEST_F(Tank, AKinematicTankScrollsByHowFastItIsMoved) {
+    body->is_kinematic = true;
+    tank->Tread_Mesh_Speed = 0.1f;  // slow enough not to wrap within the second
+    GameObject& hull = body->game_object();
+    hull.set_rotation(Quat::euler(0, 90, 0));
+    for (int frame = 1; frame <= 60; ++frame) {
+        hull.set_position({2.0f * float(frame) / 60, 0, 0});  // forward at 2 m/s
+        engine.step_frame();
+    }
+    // The first step has no earlier place to measure from.
+    EXPECT_NEAR(tank->offset(), -0.2f, 0.02f);
+    body->velocity = {0, 0, 50};  // a kinematic body's own velocity moves nothing
+    engine.run_frames(2);         // the last step that saw it move is behind
+    float before = tank->offset();
+    engine.run_frames(10);
+    EXPECT_FLOAT_EQ(tank->offset(), before);
+}
+
 TEST_F(Tank, ExtraWheelsCopyTheDrivenWheel) {
     wheel->set_rotation(Quat::euler(30, 0, 0));
     engine.step_frame();

@@ -24,6 +24,7 @@ TEST(PackageRegistration, SceneDataCanNameEveryPackageTypeAndItsMethods) {
         {"ThirdPersonController", "set_root_motion"},
         {"ThirdPersonCamera", "set_state"},
         {"CarController", "stop"},
+        {"FlightController", nullptr},
         {"VehicleFollowCamera", nullptr},
     };
     for (const Case& c : cases) {

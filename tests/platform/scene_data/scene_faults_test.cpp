@@ -68,7 +68,8 @@ const BrokenScene kBrokenScenes[] = {
     {"top level not an object", "[1, 2]",
      "/: expected an object with \"scene\" and \"objects\", found list [1,2]"},
     {"unknown top-level key", scene("[]", R"(, "objets": [])"),
-     "/objets: unknown key \"objets\" (known: scene, layers, objects, templates)"},
+     "/objets: unknown key \"objets\" (known: scene, layers, ignore_layer_collisions, objects, "
+     "templates)"},
     {"no scene name", R"({"objects": []})", "/: missing key \"scene\""},
     {"scene name not a text", R"({"scene": 3})", "/scene: expected a text, found integer 3"},
     {"scene name mismatch", R"({"scene": "Other"})",
@@ -92,6 +93,25 @@ const BrokenScene kBrokenScenes[] = {
      "/layers: 33 layers counting Default and Player; at most 32 fit"},
     {"unknown layer", scene(R"([{"name": "A", "layer": "Enemyy"}])"),
      "/objects/0/layer: unknown layer \"Enemyy\" (this scene has Default, Player, Enemy)"},
+
+    // Pairs of layers kept apart.
+    {"ignored pairs not a list", scene("[]", R"(, "ignore_layer_collisions": {"Player": "Enemy"})"),
+     "/ignore_layer_collisions: expected a list of layer pairs, found object"},
+    {"ignored pair of three",
+     scene("[]", R"(, "ignore_layer_collisions": [["Player", "Enemy", "Default"]])"),
+     "/ignore_layer_collisions/0: expected a pair of layer names [\"A\", \"B\"], found list"},
+    {"ignored pair of one name", scene("[]", R"(, "ignore_layer_collisions": ["Player"])"),
+     "/ignore_layer_collisions/0: expected a pair of layer names [\"A\", \"B\"], found text"},
+    {"ignored pair naming a number", scene("[]", R"(, "ignore_layer_collisions": [["Player", 2]])"),
+     "/ignore_layer_collisions/0/1: expected a layer name (a text), found integer 2"},
+    {"ignored pair with an unknown layer",
+     scene("[]", R"(, "ignore_layer_collisions": [["Enemyy", "Player"]])"),
+     "/ignore_layer_collisions/0/0: unknown layer \"Enemyy\" (this scene has Default, Player, "
+     "Enemy)"},
+    {"ignored pair given twice, in the other order",
+     scene("[]", R"(, "ignore_layer_collisions": [["Player", "Enemy"], ["Enemy", "Player"]])"),
+     "/ignore_layer_collisions/1: the pair Enemy, Player is already given at "
+     "/ignore_layer_collisions/0"},
 
     // Object entries.
     {"object entry not an object", scene(R"(["A"])"),

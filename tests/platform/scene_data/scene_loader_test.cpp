@@ -249,5 +249,32 @@ TEST_F(SceneLoaderTest, AMinimalSceneNeedsOnlyItsName) {
     EXPECT_TRUE(engine.world().roots().empty());
 }
 
+// The layer matrix is the loaded scene's: its pairs stay apart, the rest collide, and
+// the next scene starts from all pairs on (a failed load changes nothing).
+TEST_F(SceneLoaderTest, IgnoredLayerPairsAreTheLoadedScenesMatrix) {
+    dir.write_scene("Apart", R"({"scene": "Apart", "layers": ["Enemy", "Shot"],
+        "ignore_layer_collisions": [["Shot", "Player"], ["Enemy", "Enemy"]]})");
+    dir.write_scene("Bad", R"({"scene": "Bad", "ignore_layer_collisions": [["Nope", "Player"]]})");
+    ASSERT_EQ(engine.scenes().load_now("Apart"), "");
+    World& world = engine.world();
+    const int player = world.layer_index("Player");
+    const int enemy = world.layer_index("Enemy");
+    const int shot = world.layer_index("Shot");
+    const LayerMatrix& m = world.layer_collisions();
+    EXPECT_FALSE(m.collide(player, shot));
+    EXPECT_FALSE(m.collide(shot, player)) << "a pair is symmetric";
+    EXPECT_FALSE(m.collide(enemy, enemy));
+    EXPECT_TRUE(m.collide(enemy, shot));
+    EXPECT_TRUE(m.collide(player, player));
+    EXPECT_TRUE(m.collide(player, enemy));
+
+    EXPECT_NE(engine.scenes().load_now("Bad"), "");
+    EXPECT_FALSE(m.collide(player, shot)) << "a scene that failed to load keeps the last matrix";
+
+    ASSERT_EQ(engine.scenes().load_now("Arena"), "");
+    EXPECT_TRUE(m.collide(player, shot));
+    EXPECT_TRUE(m.collide(enemy, enemy));
+}
+
 }  // namespace
 }  // namespace vexo::testing_scene

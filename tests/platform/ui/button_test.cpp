@@ -91,6 +91,72 @@ TEST_F(ButtonClicks, HandlerMayDeactivateOrDestroyTheButtonMidClick) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(ButtonClicks, HoldRunsPressThenReleaseOnceEachAndNoClick) {
+    button.on_click = {bind(probe, "note", Value("click"))};
+    button.on_press = {bind(probe, "note", Value("down"))};
+    button.on_release = {bind(probe, "note", Value("up"))};
+    EXPECT_FALSE(button.pointer_up()) << "nothing is held yet";
+    EXPECT_TRUE(button.pointer_down());
+    EXPECT_TRUE(button.held());
+    EXPECT_FALSE(button.pointer_down()) << "a held button is not pressed again";
+    EXPECT_TRUE(button.pointer_up());
+    EXPECT_FALSE(button.pointer_up());
+    EXPECT_EQ(probe.notes, (Notes{"down", "up"}));
+}
+
+TEST_F(ButtonClicks, PressIsRefusedAsAClickIsButAHeldButtonIsAlwaysReleased) {
+    struct Case {
+        const char* what;
+        std::function<void()> block, unblock;
+        bool releases_at_once;  // the block itself lets go of the button
+    };
+    const Case cases[] = {
+        {"not interactable", [&] { button.interactable = false; },
+         [&] { button.interactable = true; }, false},
+        {"button disabled", [&] { button.set_enabled(false); }, [&] { button.set_enabled(true); },
+         true},
+        {"object inactive", [&] { play_object.set_active(false); },
+         [&] { play_object.set_active(true); }, true},
+        {"parent inactive", [&] { menu.set_active(false); }, [&] { menu.set_active(true); }, true},
+    };
+    button.on_press = {bind(probe, "note", Value("down"))};
+    button.on_release = {bind(probe, "note", Value("up"))};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe.notes.clear();
+        c.block();
+        EXPECT_FALSE(button.pointer_down());
+        EXPECT_TRUE(probe.notes.empty());
+        c.unblock();
+
+        ASSERT_TRUE(button.pointer_down());
+        c.block();
+        if (c.releases_at_once) {
+            EXPECT_FALSE(button.held()) << "the finger that held it is gone";
+            EXPECT_FALSE(button.pointer_up());
+        } else {
+            EXPECT_TRUE(button.pointer_up()) << "a trigger held before is let go";
+        }
+        EXPECT_EQ(probe.notes, (Notes{"down", "up"}));
+        c.unblock();
+    }
+}
+
+TEST_F(ButtonClicks, PressAndReleaseListsAreFilledFromSceneData) {
+    auto binding = [&](const char* method, Value argument) {
+        return Value(ValueRecord{{"target", Value(probe.handle())},
+                                 {"method", Value(method)},
+                                 {"argument", std::move(argument)}});
+    };
+    EXPECT_EQ(write(button, "on_press", Value(ValueList{binding("note", Value("fire"))})), "");
+    EXPECT_EQ(write(button, "on_release", Value(ValueList{binding("note", Value("cease"))})), "");
+    call(button, "pointer_down");
+    call(button, "pointer_up");
+    EXPECT_EQ(probe.notes, (Notes{"fire", "cease"}));
+    std::string error = write(button, "on_release", Value(ValueList{binding("nope", Value())}));
+    EXPECT_NE(error.find("unknown method \"nope\""), std::string::npos) << error;
+}
+
 TEST_F(ButtonClicks, OnClickIsFilledFromSceneDataAndCheckedThere) {
     auto binding = [&](const char* method, Value argument) {
         return Value(ValueRecord{{"target", Value(title.handle())},
