@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "ads/mediation/register_ads_mediation_types.h"
+#include "ads/placements/register_placement_types.h"
 #include "gameplay/powers/register_power_types.h"
 #include "gameplay/register_gameplay_types.h"
 #include "gameplay/weapons/register_weapon_types.h"
@@ -22,6 +23,7 @@ void register_all_types() {
     register_power_types();
     register_ads_mediation_types();
     register_menus_types();
+    register_placement_types();
 }
 
 }  // namespace vexo

@@ -1,0 +1,38 @@
+#include "ads/placements/coin_rewards.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gameplay/saved_keys.h"
+
+namespace vexo::placements {
+
+namespace {
+constexpr int32_t kFirstReward = 100;
+
+// Saved integers are 32-bit; a balance doubled often enough stops at the limit instead of
+// wrapping round to a negative one.
+int32_t saturate(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
+int32_t double_coin_balance(KeyValueStore& store) {
+    const int32_t balance = keys::tt_coin.read(store);
+    const int32_t doubled = balance == 0 ? kFirstReward : saturate(int64_t(balance) * 2);
+    keys::tt_coin.write(store, doubled);
+    return doubled;
+}
+
+int32_t add_to_coin_balance(KeyValueStore& store, int32_t amount) {
+    const int32_t balance = saturate(int64_t(keys::tt_coin.read(store)) + amount);
+    keys::tt_coin.write(store, balance);
+    return balance;
+}
+
+int32_t raised_by_one(int32_t value) {
+    return saturate(int64_t(value) + 1);
+}
+
+}  // namespace vexo::placements
