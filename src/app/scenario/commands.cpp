@@ -197,14 +197,22 @@ Outcome cmd_call(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
-Outcome cmd_press(Runner& run, const Command& c) {
-    std::string error;
+// The Button of the command's first argument, or null with `error` set.
+Button* button_arg(Runner& run, const Command& c, std::string& error) {
     GameObject* object = object_arg(run, c, 0, error);
     if (!object)
-        return Outcome::error(error);
+        return nullptr;
     auto* button = object->get_component<Button>();
     if (!button)
-        return Outcome::error(fmt::format("{} has no Button", object->path()));
+        error = fmt::format("{} has no Button", object->path());
+    return button;
+}
+
+Outcome cmd_press(Runner& run, const Command& c) {
+    std::string error;
+    Button* button = button_arg(run, c, error);
+    if (!button)
+        return Outcome::error(error);
     // A click that does not go through (not interactable, inactive) is what the player
     // would get too; scripts check its effects, not the click.
     button->click();
@@ -215,12 +223,9 @@ Outcome cmd_press(Runner& run, const Command& c) {
 // release bindings when `release` comes.
 Outcome hold_button(Runner& run, const Command& c, bool down) {
     std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    auto* button = object->get_component<Button>();
+    Button* button = button_arg(run, c, error);
     if (!button)
-        return Outcome::error(fmt::format("{} has no Button", object->path()));
+        return Outcome::error(error);
     // As with press, a refused hold is the player's experience too.
     if (down)
         button->pointer_down();

@@ -89,13 +89,7 @@ void CarController::fixed_update() {
         return;
     }
     Vec3 position = self.position() + forward * (speed_ * dt);
-    if (body) {
-        body->move_position(position);
-        body->move_rotation(heading);
-    } else {
-        self.set_position(position);
-        self.set_rotation(heading);
-    }
+    move_object(self, body, position, heading);
 }
 
 }  // namespace vexo

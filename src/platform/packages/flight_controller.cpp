@@ -32,13 +32,7 @@ void FlightController::fixed_update() {
     Vec3 position = self.position() + heading * Vec3::forward() * (ahead * speed * dt);
     position.y = std::clamp(position.y + lift * climb_rate * dt, min_height,
                             std::max(min_height, max_height));
-    if (auto* body = get_component<Rigidbody>()) {
-        body->move_position(position);
-        body->move_rotation(heading);
-    } else {
-        self.set_position(position);
-        self.set_rotation(heading);
-    }
+    move_object(self, get_component<Rigidbody>(), position, heading);
 }
 
 }  // namespace vexo

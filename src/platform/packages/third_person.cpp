@@ -169,10 +169,7 @@ void ThirdPersonController::fixed_update() {
     } else {
         grounded_ = false;
     }
-    if (body)
-        body->move_position(feet);
-    else
-        self.set_position(feet);
+    move_object(self, body, feet);
 }
 
 // ---- ThirdPersonCamera ----

@@ -108,10 +108,7 @@ void TrafficVehicle::fixed_update() {
         budget -= d;
         next_ = (next_ + 1) % count;
     }
-    if (body)
-        body->move_position(position);
-    else
-        self.set_position(position);
+    move_object(self, body, position);
     face(heading);
 }
 

@@ -115,4 +115,21 @@ void Rigidbody::on_disable() {
     kinematic_velocity_ = Vec3{};
 }
 
+void move_object(GameObject& object, Rigidbody* body, Vec3 position) {
+    if (body)
+        body->move_position(position);
+    else
+        object.set_position(position);
+}
+
+void move_object(GameObject& object, Rigidbody* body, Vec3 position, Quat rotation) {
+    if (body) {
+        body->move_position(position);
+        body->move_rotation(rotation);
+    } else {
+        object.set_position(position);
+        object.set_rotation(rotation);
+    }
+}
+
 }  // namespace vexo

@@ -94,4 +94,9 @@ class Rigidbody final : public Reflected<Rigidbody> {
     Vec3 kinematic_velocity_;
 };
 
+// Moves an object through its body when it has one, so that contacts see the motion, and
+// directly otherwise.
+void move_object(GameObject& object, Rigidbody* body, Vec3 position);
+void move_object(GameObject& object, Rigidbody* body, Vec3 position, Quat rotation);
+
 }  // namespace vexo
