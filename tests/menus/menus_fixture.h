@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "support/scene_building.h"
 
 namespace vexo::testing {
 
@@ -35,17 +36,10 @@ class MenusFixture : public ::testing::Test {
 
     template <class T>
     T& make(const std::string& name, const std::function<void(T&, GameObject&)>& fill = {}) {
-        GameObject& o = engine.world().create_unborn(name);
-        T& behaviour = o.add_component<T>();
-        if (fill)
-            fill(behaviour, o);
-        engine.world().bring_to_life(o);
-        return behaviour;
+        return make_behaviour(engine.world(), name, fill);
     }
     GameObject& object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& o = engine.world().create_object(name, parent);
-        o.set_active(active);
-        return o;
+        return make_object(engine.world(), name, parent, active);
     }
     // Runs frames for about `seconds` of game time and applies their scene loads.
     void run_for(double seconds) {

@@ -14,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/world.h"
+#include "support/scene_building.h"
 
 namespace vexo::testing {
 
@@ -56,17 +57,10 @@ class PlacementsTest : public AdsTest {
     template <class T>
     T& make(const std::string& name, const std::function<void(T&, GameObject&)>& fill = {},
             GameObject* parent = nullptr) {
-        GameObject& o = engine.world().create_unborn(name, parent);
-        T& behaviour = o.add_component<T>();
-        if (fill)
-            fill(behaviour, o);
-        engine.world().bring_to_life(o);
-        return behaviour;
+        return make_behaviour(engine.world(), name, fill, parent);
     }
     GameObject& object(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& o = engine.world().create_object(name, parent);
-        o.set_active(active);
-        return o;
+        return make_object(engine.world(), name, parent, active);
     }
     RecordingAds& recording_ads() {
         GameObject& o = engine.world().create_unborn("RecordingAds");
