@@ -3,6 +3,7 @@
 #include "ads/placements/placement_support.h"
 #include "ads/placements/two_try_reward_request.h"
 #include "gameplay/game_manager.h"
+#include "platform/engine/game_object.h"
 
 namespace vexo {
 
@@ -63,8 +64,12 @@ void skipreward::waitAD_Later() {
 }
 
 void skipreward::Chk_Coins() {
-    // The gameplay scene may have been left since the request.
-    if (Game_Manager* game = Game_Manager::instance.get())
+    // The gameplay scene may have been left since the request, and the cut-scene may have
+    // ended by itself while the video played: ending it again would start play over.
+    Game_Manager* game = Game_Manager::instance.get();
+    if (!game)
+        return;
+    if (const GameObject* intro = game->StartCutScene.get(); intro && intro->active_in_hierarchy())
         game->Start_CutScene_End();
 }
 

@@ -72,6 +72,24 @@ TEST_F(Rewards, SkipRewardEndsTheOpeningCutScene) {
     EXPECT_EQ(player(game), "Vexo");
 }
 
+// The video can end after the cut-scene has ended by itself; starting play again then would
+// put the player back in the robot at the spawn point.
+TEST_F(Rewards, SkipRewardAfterTheCutSceneEndedLeavesPlayAlone) {
+    Game_Manager& game = make_game(0);
+    skipreward& s =
+        make<skipreward>("Skip", [](skipreward& m, GameObject& self) { m.This = &self; });
+    s.Get_Coins_Varek();
+    run(1.05);
+    game.Start_CutScene_End();  // the cut-scene's own end
+    game.mtm_Vexo2Car();
+    run(0.6);
+    ASSERT_EQ(active_forms(game), (std::vector<std::string>{"CarRun"}));
+    grant();
+    run(0.6);
+    EXPECT_EQ(player(game), "CarRun");
+    EXPECT_EQ(active_forms(game), (std::vector<std::string>{"CarRun"}));
+}
+
 TEST_F(Rewards, CoinPanelDoublesAndBringsTheMediumBannerBackOnAGamePanel) {
     save(keys::tt_coin, 40);
     new_AD_Call& p =
