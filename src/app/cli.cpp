@@ -32,10 +32,15 @@ int run_cli(int argc, char** argv) {
     play_cmd->add_option("--scenes", play.scenes_dir, "Folder of scene files")
         ->check(CLI::ExistingDirectory);
     play_cmd->add_option("--settings", play.settings_path, "Build settings file");
-    play_cmd->add_option("--level", play.level, "Play this level (0 to 19)")
+    play_cmd
+        ->add_option("--level", play.level, "Open the levels up to this one (0 to 19) in the save")
         ->check(CLI::Range(0, 19));
-    play_cmd->add_option("--mode", play.mode, "Play this mode (1: the crane mode)")
+    play_cmd->add_option("--mode", play.mode, "Choose this mode in the save (1: the crane mode)")
         ->check(CLI::NonNegativeNumber);
+    play_cmd->add_flag("--autopilot,!--no-autopilot", play.autopilot,
+                       "Let the bot play through the player's inputs (default: on)");
+    play_cmd->add_option("--levels", play.levels, "Stop once this many levels have ended")
+        ->check(CLI::Range(1, 1000000));
 
     RunOptions run;
     CLI::App* run_cmd =

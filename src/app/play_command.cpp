@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "ads/mediation/ad_report.h"
 #include "ads/mediation/admob_ads_manager.h"
+#include "app/autopilot/autopilot.h"
 #include "app/host.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
@@ -22,8 +24,6 @@
 namespace vexo {
 
 namespace {
-// Play starts in the level itself until the menus lead into it.
-constexpr const char* kFirstScene = "GamePlay";
 
 // Play's ad network fills most requests after a short latency; the low tiers always fill,
 // so every waterfall ends in an ad and the reward placements pay.
@@ -40,18 +40,31 @@ ads::FillPlan play_plan(const AdmobAdsManager* manager) {
     return ads::FillPlan::for_play(low_units);
 }
 
-// The start-up scene comes first: what it holds for the whole run (the ad manager) comes
-// to life there and lives through its first frame before play moves on.
+// Play begins where a phone's start begins: build index 0, the start-up scene, whose ad
+// manager lives through the whole run. The ad network's plan follows the ad units the
+// manager chose when it was created, before the first frame.
 std::string start_up(Engine& engine) {
     const auto& build_list = engine.scenes().build_list();
-    if (build_list.empty() || build_list.front() == kFirstScene)
-        return {};
+    if (build_list.empty())
+        return "the build list names no scene to start with";
     std::string error = engine.scenes().load_now(build_list.front());
     if (!error.empty())
         return error;
     engine.service<ads::MobileAds>().plan() = play_plan(AdmobAdsManager::Instance.get());
-    engine.step_frame();
     return {};
+}
+
+// The command line's level and mode go into the save as if the player had got there:
+// the mode chosen, and the level open in it and chosen.
+void preset_save(KeyValueStore& store, const PlayOptions& options) {
+    if (options.mode >= 0)
+        keys::Mod_no.write(store, options.mode);
+    if (options.level >= 0) {
+        const int mode = keys::Mod_no.read(store);
+        keys::level_No.write(store, options.level);
+        if (keys::unlockedlevels.read(store, mode) < options.level)
+            keys::unlockedlevels.write(store, mode, options.level);
+    }
 }
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -106,17 +119,15 @@ int play_command(const PlayOptions& options) {
         return 1;
     }
     Engine& engine = host->engine();
-    if (options.level >= 0)
-        keys::level_No.write(engine.store(), options.level);
-    if (options.mode >= 0)
-        keys::Mod_no.write(engine.store(), options.mode);
+    preset_save(engine.store(), options);
     error = start_up(engine);
-    if (error.empty())
-        error = engine.scenes().load_now(kFirstScene);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return 1;
     }
+    std::optional<autopilot::Autopilot> pilot;
+    if (options.autopilot)
+        pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels});
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
@@ -126,6 +137,11 @@ int play_command(const PlayOptions& options) {
     uint64_t last_status_frame = 0;
     while (!interrupted && !engine.device().quit_requested() &&
            (options.seconds < 0 || engine.clock().unscaled_time() < options.seconds)) {
+        if (pilot) {
+            pilot->tick();
+            if (pilot->finished())
+                break;
+        }
         engine.step_frame();
         uint64_t f = engine.clock().frame_count();
         if (f - last_status_frame >= (tty ? 15u : 60u)) {
@@ -144,7 +160,12 @@ int play_command(const PlayOptions& options) {
     if (tty)
         fmt::print("\n");
     fmt::print("{}\n", status_line(engine));
+    if (pilot)
+        fmt::print("\n{}", pilot->summary().table());
     fmt::print("\nAds\n{}", AdReport::table());
+    // Leaving the scene saves what a player leaving the game saves (the level's coins);
+    // then every write is on disk.
+    engine.world().unload_everything();
     engine.store().flush();
     return 0;
 }

@@ -13,11 +13,14 @@ struct PlayOptions {
     bool fast = false;
     std::string scenes_dir = "scenes";
     std::string settings_path = "config/settings.json";
-    int level = -1;  // >= 0: play this level (saved as the level to play)
-    int mode = -1;   // >= 0: play this mode (saved as the chosen mode)
+    int level = -1;         // >= 0: saved as the level to play, and open in the save
+    int mode = -1;          // >= 0: saved as the chosen mode (which opens modes up to it)
+    bool autopilot = true;  // the bot plays; without it nobody presses anything
+    int levels = 0;         // > 0: stop once this many levels have ended
 };
 
-// `vexo play`: the game at the saved level and mode, with a live status line.
+// `vexo play`: the game from its start-up scene, with a live status line, played by the
+// autopilot; ends with the run's summary and the ad report.
 int play_command(const PlayOptions& options);
 
 }  // namespace vexo

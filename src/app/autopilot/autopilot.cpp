@@ -1,0 +1,51 @@
+#include "app/autopilot/autopilot.h"
+
+#include "platform/engine/engine.h"
+
+namespace vexo::autopilot {
+
+namespace {
+// The scene the menus lead into; every other scene is a menu to the pilot.
+constexpr const char* kGamePlayScene = "GamePlay";
+}  // namespace
+
+uint64_t Autopilot::pilot_seed(uint64_t run_seed) {
+    // SplitMix64's step over the seed mixed with a constant of the pilot's own ("pilot").
+    uint64_t z = (run_seed ^ 0x70696c6f74ULL) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+Autopilot::Autopilot(Engine& engine, const AutopilotOptions& options)
+    : engine_(engine),
+      options_(options),
+      random_(pilot_seed(options.seed)),
+      hands_(engine),
+      menu_(engine, hands_, random_, summary_),
+      level_(engine, hands_, random_, summary_) {
+    summary_.set_seed(options.seed);
+}
+
+void Autopilot::tick() {
+    if (finished_)
+        return;
+    const double now = engine_.clock().unscaled_time();
+    SceneManager& scenes = engine_.scenes();
+    if (scenes.loads_completed() != loads_seen_) {
+        loads_seen_ = scenes.loads_completed();
+        summary_.add_step(scenes.active_scene_name());
+        in_level_ = scenes.active_scene_name() == kGamePlayScene;
+        menu_.on_scene_loaded();
+        level_.on_scene_loaded(now);
+    }
+    if (in_level_)
+        level_.tick(now);
+    else
+        menu_.tick(now);
+    summary_.set_game_time(engine_.clock().time());
+    if (options_.levels > 0 && int(summary_.levels().size()) >= options_.levels)
+        finished_ = true;
+}
+
+}  // namespace vexo::autopilot

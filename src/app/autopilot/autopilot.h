@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/autopilot/level_pilot.h"
+#include "app/autopilot/menu_route.h"
+#include "app/autopilot/player_hands.h"
+#include "app/autopilot/run_summary.h"
+#include "platform/engine/random.h"
+
+namespace vexo {
+
+class Engine;
+
+namespace autopilot {
+
+struct AutopilotOptions {
+    uint64_t seed = 1;  // the run's seed; the pilot derives its own from it
+    int levels = 0;     // > 0: finished once this many levels have ended
+};
+
+// The bot that plays `vexo play` without a window: it looks at the screen before each
+// frame and acts only through a player's inputs (PlayerHands). Its own choices come from
+// a generator of its own, seeded from the run's seed, so the game's random numbers are
+// not drawn by the bot and a seed replays the same run.
+class Autopilot {
+  public:
+    Autopilot(Engine& engine, const AutopilotOptions& options);
+
+    // Call before each frame.
+    void tick();
+    bool finished() const { return finished_; }
+    const RunSummary& summary() const { return summary_; }
+
+    // The pilot's seed for a run's seed: a different stream from the game's.
+    static uint64_t pilot_seed(uint64_t run_seed);
+
+  private:
+    Engine& engine_;
+    AutopilotOptions options_;
+    Random random_;
+    PlayerHands hands_;
+    RunSummary summary_;
+    MenuRoute menu_;
+    LevelPilot level_;
+    uint64_t loads_seen_ = UINT64_MAX;
+    bool in_level_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace autopilot
+}  // namespace vexo

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/autopilot/autopilot.h"
+#include "app/host.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "world/coin.h"
+
+namespace vexo::testing {
+namespace {
+
+// The gameplay scene at a level past the intro, with the autopilot at the controls. The
+// test ends levels by itself, through the controller, to see how the pilot answers.
+class AutopilotLevel : public ::testing::Test {
+  protected:
+    void start(uint64_t seed, int levels = 0) {
+        HostOptions options;
+        options.seed = seed;
+        options.log_to_stdout = false;
+        std::string error;
+        host = Host::create(options, error);
+        ASSERT_TRUE(host) << error;
+        Engine& engine = host->engine();
+        keys::level_No.write(engine.store(), kLevel);
+        ASSERT_EQ(engine.scenes().load_now("Startup"), "");
+        ASSERT_EQ(engine.scenes().load_now("GamePlay"), "");
+        pilot.emplace(engine, autopilot::AutopilotOptions{seed, levels});
+        play(1);
+    }
+    // Frames with the pilot before each, as `vexo play` runs them; stops early once the
+    // pilot is finished or `until` holds.
+    void play(double seconds, const std::function<bool()>& until = {}) {
+        Engine& engine = host->engine();
+        for (int f = 0; f < int(seconds * 60); ++f) {
+            if (until && until())
+                return;
+            pilot->tick();
+            if (pilot->finished())
+                return;
+            engine.step_frame();
+        }
+    }
+    Game_Manager& game() { return *Game_Manager::instance.get(); }
+    const autopilot::RunSummary& summary() { return pilot->summary(); }
+    std::string last_step() { return summary().route().back(); }
+
+    static constexpr int kLevel = 2;
+    std::unique_ptr<Host> host;
+    std::optional<autopilot::Autopilot> pilot;
+};
+
+TEST_F(AutopilotLevel, AWinIsRecordedAndTheCompletePanelAnswered) {
+    for (uint64_t seed : {1, 2, 3, 4}) {
+        SCOPED_TRACE(seed);
+        start(seed);
+        const int required = game().RequireScore[kLevel];
+        while (game().S_Counter < required)
+            game().Score_Counter();
+        const uint64_t loads = host->engine().scenes().loads_completed();
+        play(20, [&] { return host->engine().scenes().loads_completed() != loads; });
+        ASSERT_EQ(summary().levels().size(), 1u);
+        const autopilot::LevelRecord& record = summary().levels().front();
+        EXPECT_EQ(record.outcome, autopilot::Outcome::Won);
+        EXPECT_EQ(record.level, kLevel);
+        EXPECT_GE(record.kills, required / 100);
+        // The panel's next button goes on to the next level, its home button to the menu.
+        const std::string& scene = host->engine().scenes().active_scene_name();
+        const std::vector<std::string>& route = summary().route();
+        ASSERT_GE(route.size(), 2u);
+        const std::string& pressed = route[route.size() - 1];
+        EXPECT_EQ(route[route.size() - 2], "won");
+        if (pressed == "Next") {
+            EXPECT_EQ(scene, "GamePlay");
+            EXPECT_EQ(keys::level_No.read(host->engine().store()), kLevel + 1);
+        } else {
+            EXPECT_EQ(pressed, "Home");
+            EXPECT_EQ(scene, "MainMenu");
+        }
+    }
+}
+
+TEST_F(AutopilotLevel, ADeathIsALossAndTheFailPanelAnswered) {
+    for (uint64_t seed : {1, 2, 3, 4}) {
+        SCOPED_TRACE(seed);
+        start(seed);
+        game().ApplyDamageToPayer(game().HP);
+        const uint64_t loads = host->engine().scenes().loads_completed();
+        play(20, [&] { return host->engine().scenes().loads_completed() != loads; });
+        ASSERT_EQ(summary().levels().size(), 1u);
+        EXPECT_EQ(summary().levels().front().outcome, autopilot::Outcome::Lost);
+        const std::vector<std::string>& route = summary().route();
+        ASSERT_GE(route.size(), 2u);
+        EXPECT_EQ(route[route.size() - 2], "lost");
+        const std::string& pressed = route.back();
+        EXPECT_TRUE(pressed == "Restart" || pressed == "Home") << pressed;
+        EXPECT_EQ(host->engine().scenes().active_scene_name(),
+                  pressed == "Restart" ? "GamePlay" : "MainMenu");
+        EXPECT_EQ(keys::level_No.read(host->engine().store()), kLevel)
+            << "a loss moves no level on";
+    }
+}
+
+TEST_F(AutopilotLevel, TheLastLevelOfARunEndsAtItsPanel) {
+    start(1, 1);
+    game().ApplyDamageToPayer(game().HP);
+    play(20);
+    EXPECT_TRUE(pilot->finished());
+    EXPECT_EQ(last_step(), "lost") << "nothing pressed after the last level";
+    EXPECT_EQ(host->engine().scenes().active_scene_name(), "GamePlay");
+}
+
+TEST_F(AutopilotLevel, ALevelThatWillNotEndIsGivenUpThroughThePausePanel) {
+    start(1);
+    game().Enemy_All->set_active(false);  // nothing left to fight, nothing to fight back
+    const uint64_t loads = host->engine().scenes().loads_completed();
+    play(11 * 60, [&] { return host->engine().scenes().loads_completed() != loads; });
+    ASSERT_EQ(summary().levels().size(), 1u);
+    EXPECT_EQ(summary().levels().front().outcome, autopilot::Outcome::Lost);
+    EXPECT_GT(summary().levels().front().seconds, 600);
+    const std::vector<std::string>& route = summary().route();
+    ASSERT_GE(route.size(), 2u);
+    EXPECT_EQ(route[route.size() - 2], "gave up");
+    EXPECT_EQ(route.back(), "Home");
+    EXPECT_EQ(host->engine().scenes().active_scene_name(), "MainMenu");
+}
+
+TEST_F(AutopilotLevel, ClosesThePickupOfferAndPlaysOn) {
+    start(1);
+    Engine& engine = host->engine();
+    auto* pickup = engine.world().find_object_of_type<PickUp>();
+    ASSERT_NE(pickup, nullptr);
+    Contact touch;
+    touch.other = game().Main_Player;
+    engine.world().dispatch_trigger(pickup->game_object(), touch);
+    ASSERT_EQ(engine.clock().time_scale(), 0) << "the offer holds the game";
+    play(5);
+    EXPECT_EQ(engine.clock().time_scale(), 1) << "closed by its button";
+    const int before = game().S_Counter;
+    play(30);
+    EXPECT_GT(game().S_Counter, before) << "and the fight went on";
+}
+
+TEST_F(AutopilotLevel, FightsThroughTheHerosControls) {
+    start(1);
+    const Vec3 from = game().Main_Player->position();
+    play(20);
+    EXPECT_GT(distance(game().Main_Player->position(), from), 1.0f) << "the hero walked";
+    EXPECT_GT(game().S_Counter, 0) << "and hit something";
+}
+
+}  // namespace
+}  // namespace vexo::testing
