@@ -72,6 +72,10 @@ struct BadPlan {
     const char* error;
 };
 
+void PrintTo(const BadPlan& c, std::ostream* out) {
+    *out << c.error;
+}
+
 class FillPlanErrors : public ::testing::TestWithParam<BadPlan> {};
 
 TEST_P(FillPlanErrors, NameTheFileAndThePlace) {
@@ -181,6 +185,10 @@ struct AdapterWord {
     const char* text;
     std::optional<AdapterStatus> status;
 };
+
+void PrintTo(const AdapterWord& word, std::ostream* out) {
+    *out << '"' << word.text << '"';
+}
 
 class AdapterWords : public ::testing::TestWithParam<AdapterWord> {};
 

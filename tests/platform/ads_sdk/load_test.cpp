@@ -14,6 +14,10 @@ struct LoadCase {
     int frames;  // at 1/60 s a frame
     const char* answer;
 };
+// The test's name tells the case; gtest would print the raw bytes otherwise.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.answer;
+}
 
 class LoadAnswers : public AdsTest, public ::testing::WithParamInterface<LoadCase> {};
 

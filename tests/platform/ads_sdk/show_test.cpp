@@ -28,6 +28,10 @@ struct ShowCase {
     Strings at_show;  // in the frame of the show
     Strings at_end;   // one on-screen second later
 };
+// The test's name tells the case; gtest would print the raw bytes otherwise.
+void PrintTo(const ShowCase&, std::ostream* os) {
+    *os << "a show";
+}
 
 class ShowOrder : public ShowTest, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -76,6 +80,9 @@ struct PaidCase {
     Strings at_show;
     Strings at_end;
 };
+void PrintTo(const PaidCase&, std::ostream* os) {
+    *os << "a paid event";
+}
 
 class PaidTiming : public ShowTest, public ::testing::WithParamInterface<PaidCase> {};
 

@@ -77,6 +77,10 @@ struct BadOverride {
     std::string fragment;
 };
 
+void PrintTo(const BadOverride& c, std::ostream* out) {
+    *out << c.type << "." << c.field;
+}
+
 const BadOverride kBadOverrides[] = {
     {"Turret", "armor", Value(1), "override Turret.armor: unknown component type \"Turret\""},
     {"Target", "armour", Value(1),

@@ -39,6 +39,10 @@ struct BrokenBuildList {
     std::string fragment;
 };
 
+void PrintTo(const BrokenBuildList& c, std::ostream* out) {
+    *out << c.what;
+}
+
 const BrokenBuildList kBrokenBuildLists[] = {
     {"missing", nullptr, "build.json: /: the file does not exist"},
     {"malformed", "{\"scenes\": [\"A\",]}", "build.json: /: malformed JSON at line 1, column 17"},

@@ -50,6 +50,10 @@ struct BrokenScene {
     std::string json;  // empty: no file at all
     std::string fragment;
 };
+// The test's name tells the case; gtest would print the raw bytes otherwise.
+void PrintTo(const BrokenScene& c, std::ostream* os) {
+    *os << c.what;
+}
 
 const BrokenScene kBrokenScenes[] = {
     // The file itself.
