@@ -43,13 +43,20 @@ void DebugLog::write(bool error, std::string_view text) {
 void Diagnostics::warn(std::string text) {
     if (!quiet)
         fmt::print(stderr, "vexo: warning: {}\n", text);
-    messages_.push_back("warning: " + std::move(text));
+    keep("warning: " + std::move(text));
 }
 
 void Diagnostics::error(std::string text) {
     if (!quiet)
         fmt::print(stderr, "vexo: error: {}\n", text);
-    messages_.push_back("error: " + std::move(text));
+    keep("error: " + std::move(text));
+}
+
+void Diagnostics::keep(std::string message) {
+    if (messages_.size() < kKeptMessages)
+        messages_.push_back(std::move(message));
+    else
+        ++dropped_;
 }
 
 }  // namespace vexo

@@ -49,11 +49,17 @@ class Diagnostics {
   public:
     void warn(std::string text);
     void error(std::string text);
+    // The first kKeptMessages messages, for tests and reports; a long run that repeats a
+    // warning only counts the rest, so memory stays bounded.
     const std::vector<std::string>& messages() const { return messages_; }
+    size_t dropped() const { return dropped_; }
+    static constexpr size_t kKeptMessages = 1000;
     bool quiet = false;  // tests silence the stderr copy
 
   private:
+    void keep(std::string message);
     std::vector<std::string> messages_;
+    size_t dropped_ = 0;
 };
 
 }  // namespace vexo
