@@ -4,6 +4,7 @@
 #include "app/game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/packages/touch_controls.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "support/probe.h"
 
@@ -68,6 +69,24 @@ TEST_F(AutopilotHands, FindsButtonsByWhatTheyDoAndOnlyThoseAPlayerCouldUse) {
     EXPECT_EQ(hands.find("Add", 5), nullptr) << "a locked button is not offered";
     EXPECT_EQ(hands.find("Ping"), nullptr) << "nor is one off screen";
     EXPECT_EQ(hands.usable_buttons(), (std::vector<Button*>{&level2}));
+}
+
+TEST_F(AutopilotHands, AButtonUnderACanvasThatIsNotDrawnIsNotThere) {
+    // The road offer hides the controls by switching their canvas off, not their objects.
+    GameObject& controls = engine.world().create_object("Controls");
+    auto& canvas = controls.add_component<Canvas>();
+    Button& fire = button("Fire", {bind(probe, "Ping")});
+    fire.game_object().set_parent(&controls);
+    Button& locked = button("Mode3", {bind(probe, "Add", Value(3))});
+    locked.interactable = false;
+    EXPECT_EQ(hands.find("Ping"), &fire);
+    EXPECT_EQ(hands.visible_buttons(), (std::vector<Button*>{&fire, &locked}))
+        << "a locked button is seen, though not usable";
+    canvas.set_enabled(false);
+    engine.step_frame();
+    EXPECT_EQ(hands.find("Ping"), nullptr);
+    EXPECT_FALSE(autopilot::usable(fire));
+    EXPECT_EQ(hands.visible_buttons(), (std::vector<Button*>{&locked}));
 }
 
 TEST_F(AutopilotHands, PressesGoThroughTheButtonsOwnClickAndCanBeRefused) {

@@ -13,6 +13,17 @@
 namespace vexo::testing {
 namespace {
 
+// The route without the ad offers met on the way ("watched 2X COINS" and the like), for
+// checks of where the route went.
+std::vector<std::string> without_offers(const std::vector<std::string>& route) {
+    std::vector<std::string> out;
+    for (const std::string& step : route)
+        if (!step.starts_with("watched ") && !step.starts_with("skipped ") &&
+            !step.starts_with("let ") && step != "sat through intro")
+            out.push_back(step);
+    return out;
+}
+
 // The gameplay scene at a level past the intro, with the autopilot at the controls. The
 // test ends levels by itself, through the controller, to see how the pilot answers.
 class AutopilotLevel : public ::testing::Test {
@@ -61,7 +72,8 @@ TEST_F(AutopilotLevel, AWinIsRecordedAndTheCompletePanelAnswered) {
         while (game().S_Counter < required)
             game().Score_Counter();
         const uint64_t loads = host->engine().scenes().loads_completed();
-        play(20, [&] { return host->engine().scenes().loads_completed() != loads; });
+        // The ad break, and 2X COINS with its video when taken, come before the buttons.
+        play(45, [&] { return host->engine().scenes().loads_completed() != loads; });
         ASSERT_EQ(summary().levels().size(), 1u);
         const autopilot::LevelRecord& record = summary().levels().front();
         EXPECT_EQ(record.outcome, autopilot::Outcome::Won);
@@ -69,7 +81,7 @@ TEST_F(AutopilotLevel, AWinIsRecordedAndTheCompletePanelAnswered) {
         EXPECT_GE(record.kills, required / 100);
         // The panel's next button goes on to the next level, its home button to the menu.
         const std::string& scene = host->engine().scenes().active_scene_name();
-        const std::vector<std::string>& route = summary().route();
+        const std::vector<std::string> route = without_offers(summary().route());
         ASSERT_GE(route.size(), 2u);
         const std::string& pressed = route[route.size() - 1];
         EXPECT_EQ(route[route.size() - 2], "won");
@@ -92,7 +104,7 @@ TEST_F(AutopilotLevel, ADeathIsALossAndTheFailPanelAnswered) {
         play(20, [&] { return host->engine().scenes().loads_completed() != loads; });
         ASSERT_EQ(summary().levels().size(), 1u);
         EXPECT_EQ(summary().levels().front().outcome, autopilot::Outcome::Lost);
-        const std::vector<std::string>& route = summary().route();
+        const std::vector<std::string> route = without_offers(summary().route());
         ASSERT_GE(route.size(), 2u);
         EXPECT_EQ(route[route.size() - 2], "lost");
         const std::string& pressed = route.back();

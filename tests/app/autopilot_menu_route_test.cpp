@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <functional>
 
 #include "app/autopilot/autopilot.h"
@@ -11,17 +14,22 @@
 namespace vexo::testing {
 namespace {
 
+// The route without the ad offers taken on the way ("watched yellow cover"), which the
+// seed decides; the offers have tests of their own.
 std::string joined(const std::vector<std::string>& steps) {
     std::string out;
     for (const std::string& step : steps)
-        out += (out.empty() ? "" : " > ") + step;
+        if (!step.starts_with("watched "))
+            out += (out.empty() ? "" : " > ") + step;
     return out;
 }
 
 struct Reached {
     std::string route;
+    std::vector<std::string> steps;  // with the offers
     int level_No = -1;
     int Mod_no = -1;
+    autopilot::OfferTally next_mode, cover;
 };
 
 // From the start-up scene to the first frame of the gameplay scene, with the save as
@@ -46,8 +54,12 @@ Reached reach_gameplay(uint64_t seed, const std::function<void(KeyValueStore&)>&
     }
     EXPECT_EQ(engine.scenes().active_scene_name(), "GamePlay");
     pilot.tick();  // sees the new scene
-    return {joined(pilot.summary().route()), keys::level_No.read(engine.store()),
-            keys::Mod_no.read(engine.store())};
+    return {joined(pilot.summary().route()),
+            pilot.summary().route(),
+            keys::level_No.read(engine.store()),
+            keys::Mod_no.read(engine.store()),
+            pilot.summary().offers(autopilot::Offer::NextMode),
+            pilot.summary().offers(autopilot::Offer::YellowCover)};
 }
 
 TEST(AutopilotMenuRoute, AFreshSaveAcceptsThePolicyAndPlaysTheFirstLevel) {
@@ -68,11 +80,64 @@ TEST(AutopilotMenuRoute, PicksTheHighestOpenModeAndLevel) {
         keys::unlockedlevels.write(store, 2, 4);
         keys::unlockedlevels.write(store, 0, 9);  // another mode's progress
     });
-    EXPECT_TRUE(reached.route.starts_with("Startup > MainMenu > Play > mode 2 > robot "))
+    // The seed may pay for the next mode first, which then is the highest open one, with
+    // no level of it played yet.
+    const bool next_mode = std::find(reached.steps.begin(), reached.steps.end(),
+                                     "watched next mode") != reached.steps.end();
+    const int mode = next_mode ? 3 : 2;
+    EXPECT_TRUE(reached.route.starts_with(
+        fmt::format("Startup > MainMenu > Play > mode {} > robot ", mode)))
         << "the policy was accepted before: " << reached.route;
-    EXPECT_TRUE(reached.route.ends_with(" > level 5 > GamePlay")) << reached.route;
-    EXPECT_EQ(reached.level_No, 4);
-    EXPECT_EQ(reached.Mod_no, 2);
+    EXPECT_TRUE(
+        reached.route.ends_with(next_mode ? " > level 1 > GamePlay" : " > level 5 > GamePlay"))
+        << reached.route;
+    EXPECT_EQ(reached.level_No, next_mode ? 0 : 4);
+    EXPECT_EQ(reached.Mod_no, mode);
+}
+
+bool has(const std::vector<std::string>& steps, std::string_view step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
+
+TEST(AutopilotMenuRoute, TheMenuOffersAreSometimesTakenAndPaidWithWhatTheyOpen) {
+    using autopilot::OfferTally;
+    int modes_taken = 0, modes_declined = 0, covers_taken = 0, covers_declined = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        const Reached reached = reach_gameplay(seed, [](KeyValueStore&) {});
+        if (has(reached.steps, "watched next mode")) {
+            ++modes_taken;
+            EXPECT_EQ(reached.next_mode, (OfferTally{1, 1, 0, 1}));
+            EXPECT_EQ(reached.Mod_no, 1) << "the mode it opened is played";
+        } else {
+            ++modes_declined;
+            EXPECT_EQ(reached.next_mode, (OfferTally{1, 0, 1, 0}));
+            EXPECT_EQ(reached.Mod_no, 0);
+        }
+        if (has(reached.steps, "watched yellow cover")) {
+            ++covers_taken;
+            EXPECT_EQ(reached.cover, (OfferTally{1, 1, 0, 1}));
+        } else {
+            ++covers_declined;
+            EXPECT_EQ(reached.cover, (OfferTally{1, 0, 1, 0}));
+        }
+    }
+    EXPECT_GT(modes_taken, 0);
+    EXPECT_GT(modes_declined, 0);
+    EXPECT_GT(covers_taken, 0);
+    EXPECT_GT(covers_declined, 0);
+}
+
+TEST(AutopilotMenuRoute, NoVideoIsWatchedForAModeWhenEveryModeIsOpen) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        const Reached reached = reach_gameplay(seed, [](KeyValueStore& store) {
+            keys::Policy.write(store, 1);
+            keys::Mod_no.write(store, 3);
+        });
+        EXPECT_EQ(reached.next_mode, (autopilot::OfferTally{1, 0, 1, 0}));
+        EXPECT_EQ(reached.Mod_no, 3);
+    }
 }
 
 TEST(AutopilotMenuRoute, TheSeedChoosesTheBrowsingAndNothingElseChangesIt) {

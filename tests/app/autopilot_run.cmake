@@ -1,6 +1,7 @@
 # Runs `vexo play` with the autopilot and checks its summary, as a player would read it.
 #   cmake -DVEXO=path/to/vexo -DSEED=1 -DCHECK=win|same_seed|resume [-DSAVE=file] -P this
-# win:       two levels; the first is won and the next one is played after it.
+# win:       two levels; the first is won and the next one is played after it; the ad
+#            offers met are shown.
 # same_seed: the same run twice; the two summaries are the same.
 # resume:    one level into a save file, then another run on it: the policy is not asked
 #            again and the level opened by the first run is the one played.
@@ -33,9 +34,12 @@ endfunction()
 
 if(CHECK STREQUAL "win")
     play(2 :memory: summary)
-    # The next level comes from the panel's next button or, after home, from the menu.
+    # The next level comes from the panel's next button or, after home, from the menu;
+    # 2X COINS may be watched first.
     expect("${summary}" "levels played   2\n" "\n +1 +1 +0 +won " "\n +2 +2 +0 "
-           "won >[ \n]+(Next|Home)")
+           "won >[ \n]+(watched 2X COINS >[ \n]+)?(Next|Home)"
+           # The first level opens with the intro and its skip offer.
+           "\n  offer +offered +watched +skipped +paid\n" "\n  intro skip +1 ")
 elseif(CHECK STREQUAL "same_seed")
     play(2 :memory: first)
     play(2 :memory: second)

@@ -69,5 +69,27 @@ TEST(AutopilotSummary, AnEmptyRunStillPrintsItsTotals) {
     EXPECT_EQ(table.find("outcome"), std::string::npos) << "no rows without levels";
 }
 
+TEST(AutopilotSummary, ShowsARowPerKindOfOfferMetAndNoneForTheOthers) {
+    using autopilot::Offer;
+    RunSummary summary;
+    EXPECT_EQ(summary.table().find("offered"), std::string::npos) << "no offer met, no table";
+    for (int i = 0; i < 3; ++i)
+        summary.offer_seen(Offer::IntroSkip);
+    summary.offer_taken(Offer::IntroSkip);
+    summary.offer_taken(Offer::IntroSkip);
+    summary.offer_declined(Offer::IntroSkip);
+    summary.offer_paid(Offer::IntroSkip);
+    summary.offer_seen(Offer::DoubleCoins);
+    summary.offer_declined(Offer::DoubleCoins);
+    const std::string table = summary.table();
+    EXPECT_NE(table.find("  offer           offered  watched  skipped  paid\n"
+                         "  intro skip            3        2        1     1\n"
+                         "  2X COINS              1        0        1     0\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("road offer"), std::string::npos) << table;
+    EXPECT_EQ(summary.offers(Offer::IntroSkip), (autopilot::OfferTally{3, 2, 1, 1}));
+}
+
 }  // namespace
 }  // namespace vexo::testing

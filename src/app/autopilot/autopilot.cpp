@@ -7,6 +7,9 @@ namespace vexo::autopilot {
 namespace {
 // The scene the menus lead into; every other scene is a menu to the pilot.
 constexpr const char* kGamePlayScene = "GamePlay";
+constexpr int kWarmUpDraws = 8;
+// Mixed into the seed of the offers' stream ("offer").
+constexpr uint64_t kOffersStream = 0x6f66666572ULL;
 }  // namespace
 
 uint64_t Autopilot::pilot_seed(uint64_t run_seed) {
@@ -21,10 +24,16 @@ Autopilot::Autopilot(Engine& engine, const AutopilotOptions& options)
     : engine_(engine),
       options_(options),
       random_(pilot_seed(options.seed)),
+      offers_random_(pilot_seed(options.seed ^ kOffersStream)),
       hands_(engine),
-      menu_(engine, hands_, random_, summary_),
-      level_(engine, hands_, random_, summary_) {
+      menu_(engine, hands_, random_, offers_random_, summary_),
+      level_(engine, hands_, random_, offers_random_, summary_) {
     summary_.set_seed(options.seed);
+    // A fresh stream's first few draws still follow its seed (the third one's top bit is
+    // the same for most small seeds), so a yes-or-no choice made early would be the same
+    // for every run; the offers' stream throws them away.
+    for (int i = 0; i < kWarmUpDraws; ++i)
+        offers_random_.range(0, 2);
 }
 
 void Autopilot::tick() {

@@ -22,7 +22,8 @@ struct AutopilotOptions {
 // The bot that plays `vexo play` without a window: it looks at the screen before each
 // frame and acts only through a player's inputs (PlayerHands). Its own choices come from
 // a generator of its own, seeded from the run's seed, so the game's random numbers are
-// not drawn by the bot and a seed replays the same run.
+// not drawn by the bot and a seed replays the same run. Whether to take an ad offer comes
+// from a second stream, so that offers met or not met leave the fighting's draws alone.
 class Autopilot {
   public:
     Autopilot(Engine& engine, const AutopilotOptions& options);
@@ -39,6 +40,7 @@ class Autopilot {
     Engine& engine_;
     AutopilotOptions options_;
     Random random_;
+    Random offers_random_;
     PlayerHands hands_;
     RunSummary summary_;
     MenuRoute menu_;

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "app/autopilot/player_hands.h"
 #include "app/autopilot/run_summary.h"
 #include "app/autopilot/steering.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
 #include "platform/packages/third_person.h"
+#include "platform/render/animator.h"
+#include "platform/ui/text.h"
 #include "world/coin.h"
 #include "world/enemy.h"
 
@@ -28,6 +34,44 @@ constexpr double kPatience = 600;
 bool shows(const Ref<GameObject>& object) {
     const GameObject* o = object.get();
     return o && o->active_in_hierarchy();
+}
+
+// A cut-scene that goes away with more than this left was cut short: more than the
+// glances between two looks.
+constexpr float kCutShort = 0.2f;
+
+struct Choice {
+    const char* method;
+    std::initializer_list<std::string_view> labels;
+    const char* step;
+};
+const Choice kNext{"Next_Level", {"Next"}, "Next"};
+const Choice kHome{"Home_MainMenu", {"Home"}, "Home"};
+const Choice kRestart{"Restart", {"Retry", "Restart"}, "Restart"};
+
+// The first usable button below `panel` that calls `method`.
+Button* find_below(PlayerHands& hands, std::string_view method, const GameObject* panel) {
+    for (Button* b : hands.find_all([&](const Button& b) { return calls(b, method); }))
+        if (!panel || b->game_object().is_descendant_of(*panel))
+            return b;
+    return nullptr;
+}
+
+// The balance a "$ N" label below `panel` shows, if one is on screen.
+std::optional<int> balance_label(const GameObject& panel) {
+    std::optional<int> found;
+    const auto walk = [&](const GameObject& object, const auto& self) -> void {
+        if (found || !object.active_in_hierarchy())
+            return;
+        if (const Text* text = object.get_component<Text>(); text && text->text.starts_with("$ ")) {
+            found = std::atoi(text->text.c_str() + 2);
+            return;
+        }
+        for (const GameObject* child : object.children())
+            self(*child, self);
+    };
+    walk(panel, walk);
+    return found;
 }
 
 bool is_weapon(const Button& b) {
@@ -67,8 +111,18 @@ void LevelPilot::on_scene_loaded(double now) {
     hands_.release_all();
     hands_.let_go_of_sticks();
     phase_ = Phase::Starting;
-    intro_decided_ = false;
     giving_up_ = false;
+    intro_decided_ = false;
+    take_intro_ = false;
+    intro_pressed_ = false;
+    intro_left_ = 0;
+    end_offer_seen_ = false;
+    end_offer_done_ = false;
+    road_open_ = false;
+    road_acted_ = false;
+    // A reward still awaited is not coming to this scene.
+    for (RewardWatch* watch : {&intro_watch_, &end_watch_, &road_watch_})
+        *watch = RewardWatch{};
     level_start_ = engine_.clock().time();
     next_look_ = now;
     next_shot_ = now;
@@ -83,11 +137,27 @@ void LevelPilot::tick(double now) {
         return;
     next_look_ = now + kLookInterval;
 
+    const bool ad_on_screen = hands_.screen_taken();
+    follow_rewards(*game, now, ad_on_screen);
+    if (ad_on_screen) {
+        // Nothing of the game can be touched under the ad; the thumbs come off the screen.
+        if (!ad_was_on_) {
+            hands_.release_all();
+            hands_.let_go_of_sticks();
+        }
+        ad_was_on_ = true;
+        return;
+    }
+    if (ad_was_on_) {
+        ad_was_on_ = false;
+        pacing_.rest(now, random_, 0.5f, 1.2f);
+    }
+
     const bool won = shows(game->Complete_Panal);
     if (won || shows(game->Fail_Panal)) {
         if (phase_ != Phase::Over)
             end_level(*game, won, now);
-        answer_panel(won, now);
+        answer_panel(*game, won, now);
         return;
     }
     if (phase_ == Phase::Over)
@@ -113,6 +183,8 @@ void LevelPilot::tick(double now) {
         watch_intro(*game, now);
         return;
     }
+    if (road_offer(*game, now))
+        return;
     GameObject* hero = game->Main_Player.get();
     if (!hero || !hero->active_in_hierarchy()) {
         hands_.let_go_of_sticks();
@@ -145,27 +217,81 @@ void LevelPilot::give_up(Game_Manager& game, double now) {
     summary_.add_step("Home");
 }
 
-void LevelPilot::watch_intro(Game_Manager&, double now) {
+void LevelPilot::follow_rewards(Game_Manager& game, double now, bool ad_on_screen) {
+    const bool intro_on = shows(game.StartCutScene);
+    if (intro_on)
+        if (const auto* animator = game.StartCutScene->get_component<Animator>())
+            if (const AnimatorState* state = animator->find_state(animator->current_state()))
+                intro_left_ = state->length - animator->state_time();
+    const auto settle = [&](RewardWatch& watch, Offer offer, bool effect) {
+        if (watch.waiting() && watch.look(now, ad_on_screen, effect) == RewardWatch::State::Paid)
+            summary_.offer_paid(offer);
+    };
+    settle(intro_watch_, Offer::IntroSkip, !intro_on && intro_left_ > kCutShort);
+    if (end_watch_.waiting()) {
+        // The complete panel shows the balance; the fail panel shows none, so the saved
+        // balance that the next screen shows stands in for it.
+        const GameObject* panel = game.Complete_Panal.get();
+        const std::optional<int> label =
+            panel && end_kind_ == Offer::DoubleCoins ? balance_label(*panel) : std::nullopt;
+        const int now_balance = label.value_or(coin_balance());
+        settle(end_watch_, end_kind_, now_balance == doubled(balance_before_));
+    }
+    if (road_watch_.waiting()) {
+        const GameObject* hero = game.Main_Player.get();
+        settle(road_watch_, Offer::Road, hero && hero->name() != form_before_);
+    }
+}
+
+int LevelPilot::coin_balance() const {
+    return keys::tt_coin.read(engine_.store());
+}
+
+void LevelPilot::watch_intro(Game_Manager& game, double now) {
+    Button* offer = find_below(hands_, "Get_Coins_Varek", game.StartCutScene.get());
     if (!intro_decided_) {
+        if (!offer)
+            return;
         intro_decided_ = true;
-        // Most players skip a cut-scene they have seen; some watch it to the end.
-        skip_intro_ = random_.range(0, 4) != 0;
-        pacing_.rest(now, random_, 1.0f, 3.0f);
+        summary_.offer_seen(Offer::IntroSkip);
+        // Some pay a video to skip a cut-scene they have seen; the rest sit through it.
+        take_intro_ = offers_.range(0, 2) == 0;
+        if (!take_intro_) {
+            summary_.offer_declined(Offer::IntroSkip);
+            summary_.add_step("sat through intro");
+        }
+        // One who means to skip does it at once.
+        pacing_.rest(now, random_, 0.4f, 1.0f);
         return;
     }
-    if (!skip_intro_ || !pacing_.ready(now))
+    if (!take_intro_ || intro_pressed_ || !offer || !pacing_.ready(now))
         return;
-    if (Button* skip = hands_.find("Start_CutScene_End"); skip && hands_.press(*skip))
-        summary_.add_step("intro skipped");
-    pacing_.rest(now, random_, 0.5f, 1.0f);
+    if (!hands_.press(*offer))
+        return;
+    intro_pressed_ = true;
+    summary_.offer_taken(Offer::IntroSkip);
+    summary_.add_step("watched intro skip");
+    intro_watch_.start(now);
 }
 
 void LevelPilot::end_level(Game_Manager& game, bool won, double now) {
     phase_ = Phase::Over;
     record_level(game, won);
     summary_.add_step(won ? "won" : "lost");
-    // A moment to read the panel before pressing on.
-    pacing_.rest(now, random_, 1.0f, 2.5f);
+    // Decided here, once, however long the panel's buttons take to come up: after a win
+    // most go on and some go home to look at the menu, and some first double their
+    // coins; after a loss most try again, and most let the double-coins video play.
+    const int roll = random_.range(0, 12);
+    end_choice_ = won ? (roll < 10 ? 0 : 1) : (roll < 9 ? 2 : 1);
+    take_end_offer_ = won ? offers_.range(0, 3) == 0 : offers_.range(0, 3) != 0;
+    end_offer_seen_ = false;
+    end_offer_done_ = false;
+    // A moment to read the panel before pressing on; the double-coins video starts by
+    // itself, so a skip is quick.
+    if (!won && !take_end_offer_)
+        pacing_.rest(now, random_, 0.5f, 1.5f);
+    else
+        pacing_.rest(now, random_, 1.0f, 2.5f);
 }
 
 void LevelPilot::record_level(Game_Manager& game, bool won) {
@@ -182,24 +308,66 @@ void LevelPilot::record_level(Game_Manager& game, bool won) {
     summary_.add_level(record);
 }
 
-void LevelPilot::answer_panel(bool won, double now) {
+bool LevelPilot::end_offer(Game_Manager& game, bool won, double now) {
+    const GameObject* panel = (won ? game.Complete_Panal : game.Fail_Panal).get();
+    const Offer kind = won ? Offer::DoubleCoins : Offer::FailDouble;
+    end_kind_ = kind;
+    if (end_watch_.waiting())
+        return true;  // its waiting panel, the video and the reward come first
+    if (end_offer_seen_) {
+        if (!take_end_offer_ && !won && !end_offer_done_) {
+            // The skip, once, before the video starts by itself.
+            if (Button* skip = find_below(hands_, "Btn_Skip", panel); skip && hands_.press(*skip))
+                summary_.add_step("skipped double coins");
+            end_offer_done_ = true;
+            pacing_.rest(now, random_, 1.0f, 2.0f);
+            return true;
+        }
+        if (take_end_offer_ && won && !end_offer_done_) {
+            Button* twice = hands_.find_labelled("2X COINS", panel);
+            end_offer_done_ = true;
+            if (!twice)
+                return false;
+            balance_before_ = balance_label(*panel).value_or(coin_balance());
+            if (!hands_.press(*twice))
+                return false;
+            summary_.offer_taken(kind);
+            summary_.add_step("watched 2X COINS");
+            end_watch_.start(now);
+            return true;
+        }
+        return false;
+    }
+    // The offer shows with the panel's first window: a 2X COINS button beside Next, or
+    // the double-coins video's skip button.
+    const bool offered = won ? hands_.find_labelled("2X COINS", panel) != nullptr
+                             : find_below(hands_, "Btn_Skip", panel) != nullptr;
+    if (!offered)
+        return false;
+    end_offer_seen_ = true;
+    summary_.offer_seen(kind);
+    if (!take_end_offer_) {
+        summary_.offer_declined(kind);
+        return !won;
+    }
+    if (!won) {
+        // Letting it play is the taking: the video starts by itself.
+        balance_before_ = coin_balance();
+        summary_.offer_taken(kind);
+        summary_.add_step("watched double coins");
+        end_watch_.start(now);
+        end_offer_done_ = true;
+    }
+    return true;
+}
+
+void LevelPilot::answer_panel(Game_Manager& game, bool won, double now) {
     if (!pacing_.ready(now))
         return;
-    Game_Manager* game = Game_Manager::instance.get();
-    const GameObject* panel =
-        game ? (won ? game->Complete_Panal : game->Fail_Panal).get() : nullptr;
-    const int roll = random_.range(0, 12);
-    struct Choice {
-        const char* method;
-        std::initializer_list<std::string_view> labels;
-        const char* step;
-    };
-    // After a win most go on and some go home to look at the menu; after a loss most
-    // try again.
-    static const Choice kNext{"Next_Level", {"Next"}, "Next"};
-    static const Choice kHome{"Home_MainMenu", {"Home"}, "Home"};
-    static const Choice kRestart{"Restart", {"Retry", "Restart"}, "Restart"};
-    const Choice& choice = won ? (roll < 10 ? kNext : kHome) : (roll < 9 ? kRestart : kHome);
+    if (end_offer(game, won, now))
+        return;
+    const GameObject* panel = (won ? game.Complete_Panal : game.Fail_Panal).get();
+    const Choice& choice = end_choice_ == 0 ? kNext : end_choice_ == 1 ? kHome : kRestart;
     // The button that says so, or else the one that does it.
     Button* button = nullptr;
     for (std::string_view label : choice.labels)
@@ -207,9 +375,61 @@ void LevelPilot::answer_panel(bool won, double now) {
             button = hands_.find_labelled(label, panel);
     if (!button)
         button = hands_.find(choice.method);
-    if (button && hands_.press(*button))
+    if (button && hands_.press(*button)) {
         summary_.add_step(choice.step);
-    pacing_.rest(now, random_, 1.0f, 2.0f);
+        pacing_.rest(now, random_, 1.0f, 2.0f);
+    }
+}
+
+bool LevelPilot::road_offer(Game_Manager& game, double now) {
+    Button* watch = hands_.find("AD_Watching");
+    if (!watch) {
+        road_open_ = false;
+        return false;
+    }
+    // Reading the offer: the controls are hidden under it anyway.
+    hands_.let_go_of_sticks();
+    if (!road_open_) {
+        road_open_ = true;
+        road_acted_ = false;
+        summary_.offer_seen(Offer::Road);
+        const GameObject* hero = game.Main_Player.get();
+        form_before_ = hero ? hero->name() : "";
+        road_choice_ = RoadChoice(offers_.range(0, 3));
+        if (road_choice_ == RoadChoice::Skip) {
+            summary_.offer_declined(Offer::Road);
+        } else {
+            summary_.offer_taken(Offer::Road);
+            if (road_choice_ == RoadChoice::RunOut) {
+                // The countdown asks for the video by itself.
+                summary_.add_step("let road offer run out");
+                road_watch_.start(now);
+            }
+        }
+        hands_.release_all();
+        pacing_.rest(now, random_, 0.4f, 1.4f);
+        return true;
+    }
+    if (road_acted_ || road_choice_ == RoadChoice::RunOut || !pacing_.ready(now))
+        return true;
+    Button* button = watch;
+    if (road_choice_ == RoadChoice::Skip) {
+        // Watch closes the panel as well; skip does only that.
+        const std::vector<Button*> skips = hands_.find_all(
+            [](const Button& b) { return calls(b, "AD_Skip") && !calls(b, "AD_Watching"); });
+        button = skips.empty() ? nullptr : skips.front();
+    }
+    road_acted_ = true;
+    if (!button || !hands_.press(*button))
+        return true;
+    if (road_choice_ == RoadChoice::Watch) {
+        summary_.add_step("watched road offer");
+        road_watch_.start(now);
+    } else {
+        summary_.add_step("skipped road offer");
+    }
+    pacing_.rest(now, random_, 0.5f, 1.0f);
+    return true;
 }
 
 void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
@@ -264,7 +484,8 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
     const int level = game.current_level();
     const bool target_reached = level >= 0 && size_t(level) < game.RequireScore.size() &&
                                 game.S_Counter >= game.RequireScore[size_t(level)];
-    if (now >= next_form_ && !target_reached) {
+    // A form that a road reward may still bring is not changed by hand meanwhile.
+    if (now >= next_form_ && !target_reached && !road_watch_.waiting()) {
         change_form(now);
         // The robot is the fighter; a vehicle is a ride for a while.
         next_form_ = now + (robot ? random_.range(8.0f, 16.0f) : random_.range(15.0f, 40.0f));

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/packages/touch_controls.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
 namespace vexo::autopilot {
@@ -71,6 +73,17 @@ std::optional<int> argument_of(const Button& button, std::string_view method) {
     return found;
 }
 
+Component* target_of(const Button& button, std::string_view method) {
+    Component* found = nullptr;
+    any_binding(button, [&](const MethodBinding& b) {
+        if (b.method != method)
+            return false;
+        found = b.target.get();
+        return true;
+    });
+    return found;
+}
+
 std::string_view label_of(const Button& button) {
     if (const Text* own = button.get_component<Text>())
         return own->text;
@@ -79,8 +92,24 @@ std::string_view label_of(const Button& button) {
     return {};
 }
 
+namespace {
+bool hides(const GameObject& object) {
+    const Canvas* canvas = object.get_component<Canvas>();
+    return canvas && !canvas->is_active_and_enabled();
+}
+}  // namespace
+
+bool on_screen(const Component& element) {
+    if (!element.is_active_and_enabled())
+        return false;
+    for (const GameObject* o = &element.game_object(); o; o = o->parent())
+        if (hides(*o))
+            return false;
+    return true;
+}
+
 bool usable(const Button& button) {
-    return button.interactable && button.is_active_and_enabled();
+    return button.interactable && on_screen(button);
 }
 
 void PlayerHands::glance(const std::function<void(Component&)>& also) {
@@ -89,9 +118,10 @@ void PlayerHands::glance(const std::function<void(Component&)>& also) {
     sticks_.clear();
     const TypeInfo& button_type = Button::static_type();
     const TypeInfo& stick_type = TouchJoystick::static_type();
-    // Objects off screen are skipped with everything below them.
+    // Objects off screen, and those under a canvas that is not drawn, are skipped with
+    // everything below them.
     const auto walk = [&](const GameObject& object, const auto& self) -> void {
-        if (!object.active_in_hierarchy())
+        if (!object.active_in_hierarchy() || hides(object))
             return;
         for (const auto& c : object.components()) {
             if (!c->is_active_and_enabled())
@@ -120,6 +150,15 @@ std::vector<Button*> PlayerHands::usable_buttons() {
     std::vector<Button*> out;
     for (const Ref<Button>& ref : on_screen_)
         if (Button* button = ref.get(); button && usable(*button))
+            out.push_back(button);
+    return out;
+}
+
+std::vector<Button*> PlayerHands::visible_buttons() {
+    glance_if_stale();
+    std::vector<Button*> out;
+    for (const Ref<Button>& ref : on_screen_)
+        if (Button* button = ref.get(); button && on_screen(*button))
             out.push_back(button);
     return out;
 }
@@ -192,7 +231,7 @@ bool PlayerHands::hold_stick(std::string_view horizontal_axis, float x, float y)
     glance_if_stale();
     for (const Ref<TouchJoystick>& ref : sticks_) {
         TouchJoystick* stick = ref.get();
-        if (!stick || !stick->is_active_and_enabled() || stick->horizontal_axis != horizontal_axis)
+        if (!stick || !on_screen(*stick) || stick->horizontal_axis != horizontal_axis)
             continue;
         stick->hold(x, y);
         return true;
@@ -233,6 +272,11 @@ void PlayerHands::look(float x) {
     x = std::clamp(x, -1.0f, 1.0f);
     if (!hold_stick("Mouse X", x, 0))
         engine_.input().set_axis("Mouse X", x);
+}
+
+bool PlayerHands::screen_taken() const {
+    const auto* ads = engine_.find_service<ads::MobileAds>();
+    return ads && ads->full_screen_ad_showing();
 }
 
 void PlayerHands::let_go_of_sticks() {

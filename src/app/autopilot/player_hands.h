@@ -26,11 +26,14 @@ bool calls_any(const Button& button, std::initializer_list<std::string_view> met
 std::string_view method_with_prefix(const Button& button, std::string_view prefix);
 // The argument of the first binding that calls `method` with an integer, if any.
 std::optional<int> argument_of(const Button& button, std::string_view method);
+// The component that the first binding calling `method` calls, if any.
+Component* target_of(const Button& button, std::string_view method);
 // The text on a button (its own label or the one below it), "" when it has none.
 std::string_view label_of(const Button& button);
 
-// Whether a finger on it would do anything: on screen (active and enabled) and
-// interactable.
+// Whether it is drawn: active and enabled, and no canvas above it is switched off.
+bool on_screen(const Component& element);
+// Whether a finger on it would do anything: on screen and interactable.
 bool usable(const Button& button);
 
 // The only way the autopilot acts on the game: the inputs a player has. Buttons are
@@ -51,6 +54,8 @@ class PlayerHands {
 
     // Every button a player could use right now, in scene order.
     std::vector<Button*> usable_buttons();
+    // Every button on screen, also those that cannot be pressed (a locked mode).
+    std::vector<Button*> visible_buttons();
     // The first usable button that calls `method` (with `argument`, when given).
     Button* find(std::string_view method);
     Button* find(std::string_view method, int argument);
@@ -74,6 +79,9 @@ class PlayerHands {
     // The look pad ("Mouse X"), else the axis.
     void look(float x);
     void let_go_of_sticks();
+
+    // A full-screen ad covers the game: nothing in it can be touched until it ends.
+    bool screen_taken() const;
 
     int presses() const { return presses_; }
 

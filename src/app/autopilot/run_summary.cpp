@@ -4,6 +4,24 @@
 
 namespace vexo::autopilot {
 
+std::string_view offer_name(Offer offer) {
+    switch (offer) {
+        case Offer::IntroSkip:
+            return "intro skip";
+        case Offer::DoubleCoins:
+            return "2X COINS";
+        case Offer::FailDouble:
+            return "double coins";
+        case Offer::Road:
+            return "road offer";
+        case Offer::NextMode:
+            return "next mode";
+        case Offer::YellowCover:
+            return "yellow cover";
+    }
+    return "?";
+}
+
 void RunSummary::add_step(std::string step) {
     route_.push_back(std::move(step));
 }
@@ -69,16 +87,29 @@ std::string RunSummary::table() const {
     row("super powers", std::to_string(powers_));
     row("form changes", std::to_string(form_changes_));
     row("route", route_text());
-    if (levels_.empty())
-        return out;
-    out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>8}\n", "#", "level",
-                       "mode", "outcome", "kills", "coins", "time");
-    for (size_t i = 0; i < levels_.size(); ++i) {
-        const LevelRecord& r = levels_[i];
-        // Levels are shown by the number on their button, one more than the game's index.
-        out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
-                           r.level + 1, r.mode, r.outcome == Outcome::Won ? "won" : "lost", r.kills,
-                           r.coins, r.seconds);
+    if (!levels_.empty()) {
+        out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>8}\n", "#", "level",
+                           "mode", "outcome", "kills", "coins", "time");
+        for (size_t i = 0; i < levels_.size(); ++i) {
+            const LevelRecord& r = levels_[i];
+            // Levels are shown by the number on their button, one more than the game's index.
+            out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
+                               r.level + 1, r.mode, r.outcome == Outcome::Won ? "won" : "lost",
+                               r.kills, r.coins, r.seconds);
+        }
+    }
+    bool heading = false;
+    for (int kind = 0; kind < kOfferKinds; ++kind) {
+        const OfferTally& t = offers_[size_t(kind)];
+        if (t.offered == 0)
+            continue;
+        if (!heading) {
+            heading = true;
+            out += fmt::format("\n  {:<14}  {:>7}  {:>7}  {:>7}  {:>4}\n", "offer", "offered",
+                               "watched", "skipped", "paid");
+        }
+        out += fmt::format("  {:<14}  {:>7}  {:>7}  {:>7}  {:>4}\n", offer_name(Offer(kind)),
+                           t.offered, t.watched, t.skipped, t.paid);
     }
     return out;
 }

@@ -1,12 +1,30 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexo::autopilot {
 
 enum class Outcome { Won, Lost };
+
+// The ad offers a player meets, by kind.
+enum class Offer { IntroSkip, DoubleCoins, FailDouble, Road, NextMode, YellowCover };
+inline constexpr int kOfferKinds = 6;
+// Its name in the summary ("2X COINS" as on the button).
+std::string_view offer_name(Offer offer);
+
+// How the offers of one kind went: shown, taken (the video let play), declined, and
+// paid: the reward's effect showed on screen afterwards.
+struct OfferTally {
+    int offered = 0;
+    int watched = 0;
+    int skipped = 0;
+    int paid = 0;
+    bool operator==(const OfferTally&) const = default;
+};
 
 // One level as it ended on screen.
 struct LevelRecord {
@@ -31,6 +49,12 @@ class RunSummary {
     void count_shot() { ++shots_; }
     void count_power() { ++powers_; }
     void count_form_change() { ++form_changes_; }
+    // An offer's course: seen once, then taken or declined, then paid or not.
+    void offer_seen(Offer offer) { ++tally(offer).offered; }
+    void offer_taken(Offer offer) { ++tally(offer).watched; }
+    void offer_declined(Offer offer) { ++tally(offer).skipped; }
+    void offer_paid(Offer offer) { ++tally(offer).paid; }
+    const OfferTally& offers(Offer offer) const { return offers_[size_t(offer)]; }
 
     const std::vector<std::string>& route() const { return route_; }
     const std::vector<LevelRecord>& levels() const { return levels_; }
@@ -43,11 +67,15 @@ class RunSummary {
     // The route joined with " > ", wrapped before `width` columns; continuation lines
     // are indented by `indent`.
     std::string route_text(size_t width = 96, size_t indent = 18) const;
-    // The totals, the route and one row per level; ends with a newline.
+    // The totals, the route, one row per level and one per kind of offer met; ends with
+    // a newline.
     std::string table() const;
 
   private:
+    OfferTally& tally(Offer offer) { return offers_[size_t(offer)]; }
+
     std::vector<std::string> route_;
+    std::array<OfferTally, kOfferKinds> offers_{};
     std::vector<LevelRecord> levels_;
     double game_time_ = 0;
     uint64_t seed_ = 0;
