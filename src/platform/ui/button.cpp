@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/ui/binding_calls.h"
+#include "platform/ui/canvas.h"
 
 namespace vexo {
 
@@ -16,15 +17,19 @@ void Button::describe(TypeBuilder<Button>& t) {
         .method("set_interactable", &Button::set_interactable);
 }
 
+bool Button::takes_touches() const {
+    return interactable && is_active_and_enabled() && !Canvas::hidden_above(game_object());
+}
+
 bool Button::click() {
-    if (!interactable || !is_active_and_enabled())
+    if (!takes_touches())
         return false;
     run_bindings(on_click, *this, "on_click");
     return true;
 }
 
 bool Button::pointer_down() {
-    if (held_ || !interactable || !is_active_and_enabled())
+    if (held_ || !takes_touches())
         return false;
     held_ = true;
     run_bindings(on_press, *this, "on_press");

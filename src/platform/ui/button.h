@@ -37,6 +37,8 @@ class Button : public Reflected<Button> {
     // Pointer up: false (and nothing runs) when the button is not held.
     bool pointer_up();
     bool held() const { return held_; }
+    // Interactable, active and enabled, and under no switched-off canvas.
+    bool takes_touches() const;
 
     void on_disable() override;
 

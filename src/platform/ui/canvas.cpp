@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
 
 namespace vexo {
 
@@ -31,6 +32,19 @@ bool Canvas::shows(const Component& element) {
         }
     }
     return under_canvas;
+}
+
+bool Canvas::hidden_above(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->type().is_a(Canvas::static_type()) && !c->is_active_and_enabled())
+                return true;
+    return false;
+}
+
+void Canvas::on_disable() {
+    for (Button* button : game_object().get_components_in_children<Button>(true))
+        button->pointer_up();
 }
 
 }  // namespace vexo

@@ -20,6 +20,12 @@ class Canvas : public Reflected<Canvas> {
     // Whether a front-end should draw `element`: the element is active and enabled, it
     // sits under at least one canvas, and every canvas on the way up is drawn.
     static bool shows(const Component& element);
+    // Whether a canvas on `object` or above it is switched off: what it would draw is
+    // hidden and takes no touches.
+    static bool hidden_above(const GameObject& object);
+
+    // Lets go of the buttons held below it: hidden, they can no longer be released.
+    void on_disable() override;
 };
 
 }  // namespace vexo

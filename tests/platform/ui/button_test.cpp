@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "ui_test_support.h"
 
@@ -10,6 +11,7 @@ namespace {
 class ButtonClicks : public UiWorld {
   protected:
     GameObject& menu = world.create_object("Menu");
+    Canvas& canvas = menu.add_component<Canvas>();
     GameObject& play_object = world.create_object("Play", &menu);
     Button& button = play_object.add_component<Button>();
     Text& title = world.create_object("Title").add_component<Text>();
@@ -28,7 +30,7 @@ TEST_F(ButtonClicks, ClickRunsEveryBindingInOrderWithItsArgument) {
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(ButtonClicks, ClickIsRefusedUnlessInteractableActiveAndEnabled) {
+TEST_F(ButtonClicks, ClickIsRefusedUnlessInteractableActiveEnabledAndShown) {
     struct Case {
         const char* what;
         std::function<void()> block, unblock;
@@ -40,6 +42,7 @@ TEST_F(ButtonClicks, ClickIsRefusedUnlessInteractableActiveAndEnabled) {
         {"object inactive", [&] { play_object.set_active(false); },
          [&] { play_object.set_active(true); }},
         {"parent inactive", [&] { menu.set_active(false); }, [&] { menu.set_active(true); }},
+        {"canvas hidden", [&] { canvas.set_enabled(false); }, [&] { canvas.set_enabled(true); }},
     };
     button.on_click = {bind(title, "set_text", Value("clicked"))};
     for (const Case& c : cases) {
@@ -118,6 +121,8 @@ TEST_F(ButtonClicks, PressIsRefusedAsAClickIsButAHeldButtonIsAlwaysReleased) {
         {"object inactive", [&] { play_object.set_active(false); },
          [&] { play_object.set_active(true); }, true},
         {"parent inactive", [&] { menu.set_active(false); }, [&] { menu.set_active(true); }, true},
+        {"canvas hidden", [&] { canvas.set_enabled(false); }, [&] { canvas.set_enabled(true); },
+         true},
     };
     button.on_press = {bind(probe, "note", Value("down"))};
     button.on_release = {bind(probe, "note", Value("up"))};
