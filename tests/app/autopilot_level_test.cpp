@@ -4,6 +4,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/host.h"
+#include "autopilot_fixture.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -26,42 +27,15 @@ std::vector<std::string> without_offers(const std::vector<std::string>& route) {
 
 // The gameplay scene at a level past the intro, with the autopilot at the controls. The
 // test ends levels by itself, through the controller, to see how the pilot answers.
-class AutopilotLevel : public ::testing::Test {
+class AutopilotLevel : public AutopilotInPlay {
   protected:
     void start(uint64_t seed, int levels = 0) {
-        HostOptions options;
-        options.seed = seed;
-        options.log_to_stdout = false;
-        std::string error;
-        host = Host::create(options, error);
-        ASSERT_TRUE(host) << error;
-        Engine& engine = host->engine();
-        keys::level_No.write(engine.store(), kLevel);
-        ASSERT_EQ(engine.scenes().load_now("Startup"), "");
-        ASSERT_EQ(engine.scenes().load_now("GamePlay"), "");
-        pilot.emplace(engine, autopilot::AutopilotOptions{seed, levels});
-        play(1);
+        AutopilotInPlay::start({.seed = seed, .level = kLevel, .levels = levels});
     }
-    // Frames with the pilot before each, as `vexo play` runs them; stops early once the
-    // pilot is finished or `until` holds.
-    void play(double seconds, const std::function<bool()>& until = {}) {
-        Engine& engine = host->engine();
-        for (int f = 0; f < int(seconds * 60); ++f) {
-            if (until && until())
-                return;
-            pilot->tick();
-            if (pilot->finished())
-                return;
-            engine.step_frame();
-        }
-    }
-    Game_Manager& game() { return *Game_Manager::instance.get(); }
     const autopilot::RunSummary& summary() { return pilot->summary(); }
     std::string last_step() { return summary().route().back(); }
 
     static constexpr int kLevel = 2;
-    std::unique_ptr<Host> host;
-    std::optional<autopilot::Autopilot> pilot;
 };
 
 TEST_F(AutopilotLevel, AWinIsRecordedAndTheCompletePanelAnswered) {

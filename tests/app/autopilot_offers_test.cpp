@@ -9,6 +9,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/reward_watch.h"
 #include "app/host.h"
+#include "autopilot_fixture.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/ads_sdk/mobile_ads.h"
@@ -82,36 +83,14 @@ TEST(AutopilotRewardWatchDoubling, TurnsNothingIntoAHundred) {
 // ---- The offers in the gameplay scene --------------------------------------------------
 
 // The gameplay scene with the autopilot at the controls and a known coin balance.
-class AutopilotOffers : public ::testing::Test {
+class AutopilotOffers : public AutopilotInPlay {
   protected:
     static constexpr int kBalance = 40;
 
     void start(uint64_t seed, int level = 2, const std::function<void(Engine&)>& before = {}) {
-        HostOptions options;
-        options.seed = seed;
-        options.log_to_stdout = false;
-        std::string error;
-        host = Host::create(options, error);
-        ASSERT_TRUE(host) << error;
-        Engine& engine = host->engine();
-        keys::level_No.write(engine.store(), level);
-        keys::tt_coin.write(engine.store(), kBalance);
-        ASSERT_EQ(engine.scenes().load_now("Startup"), "");
-        if (before)
-            before(engine);
-        ASSERT_EQ(engine.scenes().load_now("GamePlay"), "");
-        pilot.emplace(engine, autopilot::AutopilotOptions{seed, 0});
-        play(1);
+        AutopilotInPlay::start({.seed = seed, .level = level, .before_play = before});
     }
-    void play(double seconds, const std::function<bool()>& until = {}) {
-        Engine& engine = host->engine();
-        for (int f = 0; f < int(seconds * 60); ++f) {
-            if (until && until())
-                return;
-            pilot->tick();
-            engine.step_frame();
-        }
-    }
+    void prepare_save(Engine& engine) override { keys::tt_coin.write(engine.store(), kBalance); }
     // Plays until the scene changes (a panel's button was pressed), at most `seconds`.
     void play_until_next_scene(double seconds) {
         const uint64_t loads = host->engine().scenes().loads_completed();
@@ -126,16 +105,12 @@ class AutopilotOffers : public ::testing::Test {
         const auto& route = pilot->summary().route();
         return std::find(route.begin(), route.end(), step) != route.end();
     }
-    Game_Manager& game() { return *Game_Manager::instance.get(); }
     OfferTally tally(Offer offer) { return pilot->summary().offers(offer); }
     int balance() { return keys::tt_coin.read(host->engine().store()); }
     // The balance after the scene was left: the level's coins joined it.
     int balance_without_level_coins() {
         return balance() - pilot->summary().levels().front().coins;
     }
-
-    std::unique_ptr<Host> host;
-    std::optional<autopilot::Autopilot> pilot;
 };
 
 TEST_F(AutopilotOffers, TwoXCoinsIsSometimesWatchedAndPaysWhenTheBalanceDoubles) {
