@@ -28,8 +28,7 @@
 
 #include "bench_main.h"
 #ifdef VEXO_SOURCE_DIR
-#include "app/host.h"
-#include "gameplay/saved_keys.h"
+#include "game_host.h"
 #endif
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
@@ -152,23 +151,13 @@ void BM_Raycast(benchmark::State& state) {
 
 #ifdef VEXO_SOURCE_DIR
 void BM_PhysicsStep_GamePlay(benchmark::State& state) {
-    vexo::HostOptions options;
-    options.scenes_dir = VEXO_SOURCE_DIR "/scenes";
-    options.settings_path = VEXO_SOURCE_DIR "/config/settings.json";
-    options.log_to_stdout = false;
     std::string error;
-    auto host = vexo::Host::create(options, error);
+    auto host = vexo::bench::game_host_in_play(1, 1, error);
     if (!host) {
         state.SkipWithError(error.c_str());
         return;
     }
     vexo::Engine& engine = host->engine();
-    vexo::keys::level_No.write(engine.store(), 1);  // past the intro: play starts at once
-    error = engine.scenes().load_now("GamePlay");
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     engine.run_frames(3 * 60);
     auto& physics = engine.service<vexo::PhysicsWorld>();
     for (auto _ : state) {

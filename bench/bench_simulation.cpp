@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
-#include "app/host.h"
 #include "bench_main.h"
+#include "game_host.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -30,29 +30,15 @@ constexpr int kBusyLevel = 4;
 
 void BM_SimulateBusyLevel(benchmark::State& state) {
     const uint64_t seed = 1;
-    vexo::HostOptions options;
-    options.scenes_dir = VEXO_SOURCE_DIR "/scenes";
-    options.settings_path = VEXO_SOURCE_DIR "/config/settings.json";
-    options.log_to_stdout = false;
-    options.seed = seed;
     double frames_run = 0;
     for (auto _ : state) {
         std::string error;
-        auto host = vexo::Host::create(options, error);
+        auto host = vexo::bench::game_host_in_play(kBusyLevel, seed, error);
         if (!host) {
             state.SkipWithError(error.c_str());
             return;
         }
         vexo::Engine& engine = host->engine();
-        vexo::keys::Policy.write(engine.store(), 1);
-        vexo::keys::level_No.write(engine.store(), kBusyLevel);
-        error = engine.scenes().load_now(engine.scenes().build_list().front());
-        if (error.empty())
-            error = engine.scenes().load_now("GamePlay");
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         vexo::autopilot::Autopilot pilot(engine, {seed, 0});
         const auto frames = uint64_t(kGameSeconds / engine.frame_time());
         const auto start = std::chrono::steady_clock::now();
