@@ -224,6 +224,9 @@ const CameraState& ThirdPersonCamera::current_state() const {
 void ThirdPersonCamera::on_enable() {
     if (GameObject* t = target.get())
         yaw_ = heading_of(t->forward());
+    // The target may still be placed during this frame (a level puts its hero on the
+    // spawn point on its first frame), so the heading is taken again before the first view.
+    heading_pending_ = true;
     pitch_ = std::clamp(pitch_, min_pitch, max_pitch);
 }
 
@@ -232,6 +235,12 @@ void ThirdPersonCamera::late_update() {
     if (!t)
         return;
     float dt = engine().clock().delta_time();
+    if (heading_pending_) {
+        heading_pending_ = false;
+        Vec3 heading = flat(t->forward());
+        if (heading.length_squared() > 0)
+            yaw_ = heading_of(heading);
+    }
     if (locked) {
         Vec3 heading = flat(t->forward());
         if (heading.length_squared() > 0)

@@ -116,6 +116,7 @@ class ThirdPersonCamera : public Reflected<ThirdPersonCamera> {
     size_t current_ = 0;
     float yaw_ = 0;
     float pitch_ = 10;
+    bool heading_pending_ = false;
 };
 
 }  // namespace vexo

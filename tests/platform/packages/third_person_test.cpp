@@ -218,6 +218,15 @@ TEST_F(OrbitCamera, SitsBehindTheTargetAndTurnsWithTheLookAxes) {
     EXPECT_EQ(camera.pitch(), camera.min_pitch);
 }
 
+TEST_F(OrbitCamera, TakesTheHeadingTheTargetWasGivenOnTheFirstFrame) {
+    hero.set_rotation(Quat::euler(0, -90, 0));  // a spawn point turns the hero after enabling
+    steps(1);
+    EXPECT_NEAR(camera.yaw(), -90, 1e-3f);
+    input.set_axis("Mouse X", 1);
+    steps(25);
+    EXPECT_NEAR(camera.yaw(), 0, 0.5f) << "then only the look axes turn it";
+}
+
 TEST_F(OrbitCamera, LockedItIgnoresTheLookAxesAndSwingsBehindTheTarget) {
     steps(1);
     camera.set_locked(true);
