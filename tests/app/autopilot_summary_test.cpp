@@ -51,7 +51,7 @@ TEST(AutopilotSummary, TheRouteWrapsBetweenStepsAndKeepsEveryStep) {
         EXPECT_LE(line.size() + (first ? 4 : 0), 40u) << line;
         if (!first) {
             ASSERT_EQ(line.rfind("    ", 0), 0u) << "continuations are indented: " << line;
-            line = " " + line.substr(4);
+            line.erase(0, 3);  // one space stands between the joined steps
         }
         joined += line;
         first = false;

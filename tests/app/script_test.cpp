@@ -160,41 +160,43 @@ TEST(ScriptParse, OnlyAFinalUnescapedStarIsAWildcard) {
 
 TEST(ScriptValues, ParseEveryKindAndRejectTheRest) {
     struct Case {
-        Token token;
+        const char* text;
+        bool quoted;
         Value value;
         bool object = false;
         const char* error = nullptr;
     };
     const Case cases[] = {
-        {{"3"}, Value(3)},
-        {{"-7"}, Value(-7)},
-        {{"2.5"}, Value(2.5)},
-        {{"1e3"}, Value(1000.0)},
-        {{"true"}, Value(true)},
-        {{"false"}, Value(false)},
-        {{"none"}, Value()},
-        {{"5", true}, Value("5")},
-        {{"none", true}, Value("none")},
-        {{"", true}, Value("")},
-        {{"/Rig/Arm"}, Value(), true},
-        {{"@Probe(/Rig).targets[1]/#0"}, Value(), true},
-        {{"99999999999999999999"}, Value(), false, "is too large"},
-        {{"abc"}, Value(), false, "\"abc\" is not a value"},
-        {{"+3"}, Value(), false, "is not a value"},
-        {{"inf"}, Value(), false, "is not a value"},
-        {{"nan"}, Value(), false, "is not a value"},
-        {{"/"}, Value(), false, "empty object name"},
+        {"3", false, Value(3)},
+        {"-7", false, Value(-7)},
+        {"2.5", false, Value(2.5)},
+        {"1e3", false, Value(1000.0)},
+        {"true", false, Value(true)},
+        {"false", false, Value(false)},
+        {"none", false, Value()},
+        {"5", true, Value("5")},
+        {"none", true, Value("none")},
+        {"", true, Value("")},
+        {"/Rig/Arm", false, Value(), true},
+        {"@Probe(/Rig).targets[1]/#0", false, Value(), true},
+        {"99999999999999999999", false, Value(), false, "is too large"},
+        {"abc", false, Value(), false, "\"abc\" is not a value"},
+        {"+3", false, Value(), false, "is not a value"},
+        {"inf", false, Value(), false, "is not a value"},
+        {"nan", false, Value(), false, "is not a value"},
+        {"/", false, Value(), false, "empty object name"},
     };
     for (const Case& c : cases) {
+        const Token token{c.text, c.quoted};
         ValueArg out;
-        std::string error = parse_value(c.token, out);
+        std::string error = parse_value(token, out);
         if (c.error) {
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.token.text << ": " << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << token.text << ": " << error;
             continue;
         }
-        EXPECT_EQ(error, "") << c.token.text;
-        EXPECT_EQ(out.value, c.value) << c.token.text;
-        EXPECT_EQ(out.object != nullptr, c.object) << c.token.text;
+        EXPECT_EQ(error, "") << token.text;
+        EXPECT_EQ(out.value, c.value) << token.text;
+        EXPECT_EQ(out.object != nullptr, c.object) << token.text;
     }
 }
 

@@ -14,7 +14,8 @@ struct Constantss {
     static inline bool showInterstitial = true;
 
     static void reset() {
-        adsRemoteConfigStatus = "1";
+        // Assigning the literal itself trips a false -Wrestrict in GCC 12's optimiser.
+        adsRemoteConfigStatus = std::string("1");
         isGamePaused = false;
         isAdPlaying = false;
         showInterstitial = true;

@@ -78,7 +78,7 @@ TEST_F(InterstitialTest, RequestsAreDroppedByEachGuard) {
     A::iAdStatus = AdLoadingStatus::Loading;
     m.LoadInterstitial();
     A::iAdStatus = AdLoadingStatus::NoInventory;
-    Constantss::adsRemoteConfigStatus = "0";
+    Constantss::adsRemoteConfigStatus = std::string("0");  // the literal: GCC 12 -Wrestrict
     m.LoadInterstitial();
     m.LoadVideo();
     m.LoadRewardedInterstitial();
