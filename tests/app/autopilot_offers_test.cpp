@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "ads/placements/coin_rewards.h"
 #include "ads/placements/load_reward.h"
 #include "ads/placements/road_triger.h"
 #include "app/autopilot/autopilot.h"
@@ -75,9 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                   State::Unpaid}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AutopilotRewardWatchDoubling, TurnsNothingIntoAHundred) {
-    EXPECT_EQ(autopilot::doubled(0), 100);
-    EXPECT_EQ(autopilot::doubled(250), 500);
+// The pilot judges a doubling paid by the game's own rule.
+TEST(AutopilotPaidDoubling, TurnsNothingIntoAHundred) {
+    EXPECT_EQ(placements::doubled_balance(0), 100);
+    EXPECT_EQ(placements::doubled_balance(250), 500);
 }
 
 // ---- The offers in the gameplay scene --------------------------------------------------
@@ -125,7 +127,7 @@ TEST_F(AutopilotOffers, TwoXCoinsIsSometimesWatchedAndPaysWhenTheBalanceDoubles)
         if (route_has("watched 2X COINS")) {
             taken = true;
             EXPECT_EQ(t, (OfferTally{1, 1, 0, 1}));
-            EXPECT_EQ(balance_without_level_coins(), autopilot::doubled(kBalance));
+            EXPECT_EQ(balance_without_level_coins(), placements::doubled_balance(kBalance));
         } else {
             declined = true;
             EXPECT_EQ(t, (OfferTally{1, 0, 1, 0}));
@@ -169,7 +171,7 @@ TEST_F(AutopilotOffers, TheDoubleCoinsVideoIsSkippedOrLetPlay) {
             watched = true;
             EXPECT_TRUE(route_has("watched double coins"));
             EXPECT_EQ(t, (OfferTally{1, 1, 0, 1}));
-            EXPECT_EQ(balance_without_level_coins(), autopilot::doubled(kBalance));
+            EXPECT_EQ(balance_without_level_coins(), placements::doubled_balance(kBalance));
         }
     }
     EXPECT_TRUE(skipped && watched);

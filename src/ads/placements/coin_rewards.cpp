@@ -18,9 +18,12 @@ int32_t saturate(int64_t value) {
 }
 }  // namespace
 
+int32_t doubled_balance(int32_t balance) {
+    return balance == 0 ? kFirstReward : saturate(int64_t(balance) * 2);
+}
+
 int32_t double_coin_balance(KeyValueStore& store) {
-    const int32_t balance = keys::tt_coin.read(store);
-    const int32_t doubled = balance == 0 ? kFirstReward : saturate(int64_t(balance) * 2);
+    const int32_t doubled = doubled_balance(keys::tt_coin.read(store));
     keys::tt_coin.write(store, doubled);
     return doubled;
 }

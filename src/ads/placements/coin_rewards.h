@@ -8,6 +8,9 @@ class KeyValueStore;
 
 namespace placements {
 
+// Twice `balance`, or 100 when it is 0; at most the largest value a saved integer holds.
+int32_t doubled_balance(int32_t balance);
+
 // The doubling reward: the saved coin balance "tt_coin" becomes twice its value, or 100
 // when it is 0. Returns the new balance, which is also written.
 int32_t double_coin_balance(KeyValueStore& store);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "ads/placements/coin_rewards.h"
 #include "app/autopilot/player_hands.h"
 #include "app/autopilot/run_summary.h"
 #include "app/autopilot/steering.h"
@@ -235,7 +236,7 @@ void LevelPilot::follow_rewards(Game_Manager& game, double now, bool ad_on_scree
         const std::optional<int> label =
             panel && end_kind_ == Offer::DoubleCoins ? balance_label(*panel) : std::nullopt;
         const int now_balance = label.value_or(coin_balance());
-        settle(end_watch_, end_kind_, now_balance == doubled(balance_before_));
+        settle(end_watch_, end_kind_, now_balance == placements::doubled_balance(balance_before_));
     }
     if (road_watch_.waiting()) {
         const GameObject* hero = game.Main_Player.get();

@@ -100,16 +100,11 @@ bool hides(const GameObject& object) {
 }  // namespace
 
 bool on_screen(const Component& element) {
-    if (!element.is_active_and_enabled())
-        return false;
-    for (const GameObject* o = &element.game_object(); o; o = o->parent())
-        if (hides(*o))
-            return false;
-    return true;
+    return element.is_active_and_enabled() && !Canvas::hidden_above(element.game_object());
 }
 
 bool usable(const Button& button) {
-    return button.interactable && on_screen(button);
+    return button.takes_touches();
 }
 
 void PlayerHands::glance(const std::function<void(Component&)>& also) {

@@ -53,9 +53,4 @@ class RewardWatch {
     bool ad_on_ = false;
 };
 
-// A doubling reward: twice the balance, or 100 from nothing.
-constexpr int doubled(int balance) {
-    return balance == 0 ? 100 : 2 * balance;
-}
-
 }  // namespace vexo::autopilot
