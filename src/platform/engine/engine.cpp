@@ -71,6 +71,7 @@ void Engine::remove_system(EngineSystem& system) {
 }
 
 void Engine::step_frame() {
+    const GameCodeRunning game(input_);
     const int physics_steps = clock_.begin_frame(frame_time_);
     input_.begin_frame();
     world_.run_starts();
@@ -92,10 +93,16 @@ void Engine::step_frame() {
 }
 
 void Engine::set_application_paused(bool paused) {
+    const PlayerInput input(input_);
+    if (input.observer())
+        input.observer()->application_paused(paused);
     world_.broadcast_application_pause(paused);
 }
 
 void Engine::set_application_focus(bool focused) {
+    const PlayerInput input(input_);
+    if (input.observer())
+        input.observer()->application_focused(focused);
     world_.broadcast_application_focus(focused);
 }
 

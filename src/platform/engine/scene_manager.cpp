@@ -41,6 +41,8 @@ void SceneManager::apply_pending_load() {
 }
 
 std::string SceneManager::load_now(const std::string& name) {
+    // The new scene's creation and enable hooks are the game's doing, not the player's.
+    const GameCodeRunning game(engine_.input());
     if (!source_)
         return "cannot load scene \"" + name + "\": no scene source is set";
     World& world = engine_.world();

@@ -1,6 +1,8 @@
 #include "platform/packages/touch_controls.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 
@@ -15,12 +17,26 @@ void TouchAxis::describe(TypeBuilder<TouchAxis>& t) {
         .method("press_with", &TouchAxis::press_with);
 }
 
+namespace {
+// Tells the observer, if the call comes from the player, that a control's listed method
+// is being called.
+void report_call(const PlayerInput& input, const Component& control, std::string_view method,
+                 std::optional<float> argument = std::nullopt) {
+    if (input.observer())
+        input.observer()->control_called(control, method, argument);
+}
+}  // namespace
+
 void TouchAxis::press() {
+    const PlayerInput input(engine().input());
+    report_call(input, *this, "press");
     pressed_ = true;
     engine().input().set_axis(axis, value);
 }
 
 void TouchAxis::press_with(float new_value) {
+    const PlayerInput input(engine().input());
+    report_call(input, *this, "press_with", new_value);
     value = new_value;
     press();
 }
@@ -28,6 +44,8 @@ void TouchAxis::press_with(float new_value) {
 void TouchAxis::release() {
     if (!pressed_)
         return;
+    const PlayerInput input(engine().input());
+    report_call(input, *this, "release");
     pressed_ = false;
     stop_routines();
     engine().input().set_axis(axis, 0);
@@ -49,6 +67,8 @@ void TouchButton::describe(TypeBuilder<TouchButton>& t) {
 }
 
 void TouchButton::tap() {
+    const PlayerInput input(engine().input());
+    report_call(input, *this, "tap");
     press();
     stop_routines();
     start_routine(tap_time, [this] { release(); });
@@ -64,11 +84,20 @@ void TouchJoystick::describe(TypeBuilder<TouchJoystick>& t) {
 }
 
 void TouchJoystick::hold(float x, float y) {
+    const float given_x = x;
+    const float given_y = y;
     float length = std::sqrt(x * x + y * y);
     if (length > 1) {
         x /= length;
         y /= length;
     }
+    const PlayerInput input(engine().input());
+    // A thumb that stays where it is gives no new input.
+    const Input& axes = engine().input();
+    const bool unchanged = held_ && x == x_ && y == y_ && axes.axis(horizontal_axis) == x &&
+                           axes.axis(vertical_axis) == y;
+    if (input.observer() && !unchanged)
+        input.observer()->stick_held(game_object(), given_x, given_y);
     x_ = x;
     y_ = y;
     held_ = true;
@@ -78,6 +107,8 @@ void TouchJoystick::hold(float x, float y) {
 void TouchJoystick::release() {
     if (!held_)
         return;
+    const PlayerInput input(engine().input());
+    report_call(input, *this, "release");
     held_ = false;
     x_ = y_ = 0;
     write();

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/engine/engine.h"
 #include "platform/ui/binding_calls.h"
 #include "platform/ui/canvas.h"
 
@@ -24,6 +25,10 @@ bool Button::takes_touches() const {
 bool Button::click() {
     if (!takes_touches())
         return false;
+    // Told before the bindings run: they may rename, move or destroy the button.
+    const PlayerInput input(engine().input());
+    if (input.observer())
+        input.observer()->button_used(game_object(), ButtonUse::Click);
     run_bindings(on_click, *this, "on_click");
     return true;
 }
@@ -31,6 +36,9 @@ bool Button::click() {
 bool Button::pointer_down() {
     if (held_ || !takes_touches())
         return false;
+    const PlayerInput input(engine().input());
+    if (input.observer())
+        input.observer()->button_used(game_object(), ButtonUse::PointerDown);
     held_ = true;
     run_bindings(on_press, *this, "on_press");
     return true;
@@ -39,6 +47,9 @@ bool Button::pointer_down() {
 bool Button::pointer_up() {
     if (!held_)
         return false;
+    const PlayerInput input(engine().input());
+    if (input.observer())
+        input.observer()->button_used(game_object(), ButtonUse::PointerUp);
     held_ = false;
     run_bindings(on_release, *this, "on_release");
     return true;
