@@ -41,6 +41,8 @@ int run_cli(int argc, char** argv) {
                        "Let the bot play through the player's inputs (default: on)");
     play_cmd->add_option("--levels", play.levels, "Stop once this many levels have ended")
         ->check(CLI::Range(1, 1000000));
+    play_cmd->add_option("--record", play.record,
+                         "Write the session as a scenario script that vexo run --script replays");
 
     RunOptions run;
     CLI::App* run_cmd =

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "ads/mediation/ad_report.h"
-#include "ads/mediation/admob_ads_manager.h"
 #include "app/autopilot/autopilot.h"
 #include "app/host.h"
+#include "app/play_script.h"
+#include "app/scenario/session_recorder.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
-#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
@@ -24,35 +24,6 @@
 namespace vexo {
 
 namespace {
-
-// Play's ad network fills most requests after a short latency; the low tiers always fill,
-// so every waterfall ends in an ad and the reward placements pay.
-ads::FillPlan play_plan(const AdmobAdsManager* manager) {
-    std::vector<std::string> low_units;
-    if (manager) {
-        const AdmobId& ids = manager->ADMOB_ID;
-        low_units = {
-            ids.ADMOB_INTERTITIAL_AD_ID_LOW_ECPM, ids.ADMOB_VIDEO_AD_ID_LOW_ECPM,
-            ids.ADMOB_BANNER_AD_ID_LOW__ECPM,     ids.ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM,
-            ids.ADMOB_REWARDED_AD_ID_Low_ECPM,    ids.ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM,
-            ids.ADMOB_APPOPEN_AD_ID_LOW_ECPM};
-    }
-    return ads::FillPlan::for_play(low_units);
-}
-
-// Play begins where a phone's start begins: build index 0, the start-up scene, whose ad
-// manager lives through the whole run. The ad network's plan follows the ad units the
-// manager chose when it was created, before the first frame.
-std::string start_up(Engine& engine) {
-    const auto& build_list = engine.scenes().build_list();
-    if (build_list.empty())
-        return "the build list names no scene to start with";
-    std::string error = engine.scenes().load_now(build_list.front());
-    if (!error.empty())
-        return error;
-    engine.service<ads::MobileAds>().plan() = play_plan(AdmobAdsManager::Instance.get());
-    return {};
-}
 
 // The command line's level and mode go into the save as if the player had got there:
 // the mode chosen, and the level open in it and chosen.
@@ -120,10 +91,26 @@ int play_command(const PlayOptions& options) {
     }
     Engine& engine = host->engine();
     preset_save(engine.store(), options);
-    error = start_up(engine);
+    std::unique_ptr<scenario::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = scenario::SessionRecorder::open(options.record, engine, error);
+        if (!recorder) {
+            fmt::print(stderr, "vexo: {}\n", error);
+            return 1;
+        }
+        recorder->write_setup();
+    }
+    // Play starts with the steps a script takes, so that a replay takes the same ones.
+    const std::vector<std::string> start = play_start_commands(engine);
+    error = run_commands(engine, start);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return 1;
+    }
+    if (recorder) {
+        for (const std::string& line : start)
+            recorder->write_command(line);
+        recorder->listen();
     }
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot)
@@ -157,12 +144,19 @@ int play_command(const PlayOptions& options) {
             std::this_thread::sleep_until(next_frame);
         }
     }
+    if (recorder)
+        error = recorder->finish(play_end_expectations(engine));
     if (tty)
         fmt::print("\n");
     fmt::print("{}\n", status_line(engine));
     if (pilot)
         fmt::print("\n{}", pilot->summary().table());
     fmt::print("\nAds\n{}", AdReport::table());
+    if (recorder && error.empty())
+        fmt::print("\nRecorded to {}; replay it with: vexo run --script {}\n", options.record,
+                   options.record);
+    else if (recorder)
+        fmt::print(stderr, "vexo: {}\n", error);
     // Leaving the scene saves what a player leaving the game saves (the level's coins);
     // then every write is on disk.
     engine.world().unload_everything();

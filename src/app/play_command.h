@@ -17,6 +17,7 @@ struct PlayOptions {
     int mode = -1;          // >= 0: saved as the chosen mode (which opens modes up to it)
     bool autopilot = true;  // the bot plays; without it nobody presses anything
     int levels = 0;         // > 0: stop once this many levels have ended
+    std::string record;     // not empty: write the session as a scenario script here
 };
 
 // `vexo play`: the game from its start-up scene, with a live status line, played by the

@@ -44,7 +44,7 @@ const BadLine kBadLines[] = {
     {"press Rig", "\"Rig\" is not an object: write /Root/Child, @Type or @Type.field"},
     {"press /Rig//Arm", "has an empty object name"},
     {"press /Rig/#x", "is not a child index"},
-    {"press /#0", "must start with a root object's name"},
+    {"press /#x", "is not a root index"},
     {"press @Probe(/Rig", "has no closing parenthesis"},
     {"press @Probe(/Rig)x", "unexpected \"x\""},
     {"press @Probe(@)", "does not start with a type name"},

@@ -14,11 +14,13 @@
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/constantss.h"
 #include "app/scenario/field_access.h"
+#include "app/scenario/play_plan.h"
 #include "app/scenario/runner.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/packages/touch_controls.h"
 #include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -121,6 +123,11 @@ Outcome cmd_wait(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
+Outcome cmd_seed(Runner& run, const Command& c) {
+    run.engine().random().reseed(c.arg<uint64_t>(0));
+    return Outcome::ok();
+}
+
 Outcome cmd_timescale(Runner& run, const Command& c) {
     run.engine().clock().set_time_scale(float(c.arg<double>(0)));
     return Outcome::ok();
@@ -167,6 +174,18 @@ Outcome cmd_click(Runner& run, const Command&) {
 
 Outcome cmd_axis(Runner& run, const Command& c) {
     run.engine().input().set_axis(c.arg<std::string>(0), float(c.arg<double>(1)));
+    return Outcome::ok();
+}
+
+Outcome cmd_stick(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    auto* stick = object->get_component<TouchJoystick>();
+    if (!stick)
+        return Outcome::error(fmt::format("{} has no TouchJoystick", object->path()));
+    stick->hold(float(c.arg<double>(1)), float(c.arg<double>(2)));
     return Outcome::ok();
 }
 
@@ -617,11 +636,35 @@ Outcome ads_adapters(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
+// `ads plan play` (the plan of `vexo play`) or `ads plan FILE` (a JSON plan).
+Outcome ads_plan(Runner& run, const Command& c) {
+    if (c.has(2))
+        return Outcome::error("usage: ads plan play|\"FILE\"");
+    const std::string& which = c.arg<std::string>(1);
+    ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
+    if (which == "play") {
+        const AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
+        if (!manager)
+            return Outcome::error(
+                "play's plan follows the ad manager's units: load the start-up scene first");
+        plan = play_fill_plan(manager);
+        return Outcome::ok();
+    }
+    std::string error;
+    std::optional<ads::FillPlan> from_file = ads::FillPlan::from_json_file(which, error);
+    if (!from_file)
+        return Outcome::error(error);
+    plan = std::move(*from_file);
+    return Outcome::ok();
+}
+
 Outcome cmd_ads(Runner& run, const Command& c) {
     const std::string& what = c.arg<std::string>(0);
     ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
     if (what == "adapters")
         return ads_adapters(run, c);
+    if (what == "plan")
+        return ads_plan(run, c);
     if (what == "end") {
         const std::optional<ads::ShowEnd> end = ads::parse_show_end(c.arg<std::string>(1));
         if (!end || c.has(2))
@@ -784,6 +827,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"NUMBER", ArgKind::Number},
     {"SECONDS", ArgKind::Amount},
     {"SCALE", ArgKind::Amount},
+    {"SEED", ArgKind::Seed},
     {"KEY", ArgKind::Word},
     {"NAME", ArgKind::Word},
     {"\"VALUE\"", ArgKind::Text},
@@ -810,6 +854,7 @@ struct Entry {
 constexpr Entry kCommands[] = {
     {"scene", "SCENE", cmd_scene},
     {"override", "TYPE.FIELD VALUE", cmd_override},
+    {"seed", "SEED", cmd_seed},
     {"frames", "N", cmd_frames},
     {"wait", "SECONDS", cmd_wait},
     {"timescale", "SCALE", cmd_timescale},
@@ -830,10 +875,11 @@ constexpr Entry kCommands[] = {
     {"touch", "N", cmd_touch},
     {"click", "", cmd_click},
     {"axis", "NAME NUMBER", cmd_axis},
+    {"stick", "OBJECT X Y", cmd_stick},
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
+     "adapters|fill|unit|end|remote|plan ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},

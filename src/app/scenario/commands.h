@@ -33,6 +33,7 @@ enum class ArgKind {
     Scene,      // a scene name or build index
     Count,      // a whole number >= 0
     Int,        // a whole number that fits a saved integer (32 bits)
+    Seed,       // a whole number that fits 64 bits unsigned
     Number,     // any number
     Amount,     // a number >= 0
     Word,       // a bare or quoted word

@@ -118,9 +118,14 @@ std::string parse_object_text(std::string_view s, bool allow_named, ObjectName& 
         out.name = std::string(s.substr(1, end - 1));
         if (out.name.empty())
             return fmt::format("\"{}\" has an empty object name", s);
-        if (out.name.front() == '#')
-            return fmt::format("\"{}\" must start with a root object's name (/#I picks a child)",
-                               s);
+        if (out.name.front() == '#') {
+            // Roots that share a name (copies made at run time) are told apart by number.
+            out.base = ObjectName::Base::RootAt;
+            if (!parse_index(std::string_view(out.name).substr(1), out.index))
+                return fmt::format("\"/{}\" in \"{}\" is not a root index: write /#0, /#1, ...",
+                                   out.name, s);
+            out.name.clear();
+        }
         pos = end;
     } else if (s.front() == '@') {
         pos = 1;
@@ -281,6 +286,16 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
                 return nullptr;
             }
             object = found.front();
+            break;
+        }
+        case ObjectName::Base::RootAt: {
+            const auto& roots = world.roots();
+            if (ref.index >= roots.size()) {
+                error =
+                    fmt::format("there are {} root objects, so no /#{}", roots.size(), ref.index);
+                return nullptr;
+            }
+            object = roots[ref.index];
             break;
         }
         case ObjectName::Base::Named: {

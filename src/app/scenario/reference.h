@@ -36,18 +36,20 @@ struct FieldName {
 
 // A scene object named in a script:
 //   /Root/Child         by names from a root
+//   /#I/Child           from root number I (in the world's order of roots)
 //   @TARGET             the object that carries a behaviour
 //   @TARGET.FIELD[I]    the object a behaviour's field refers to
 //   NAME                inside `Type(...)` only: the one object of that name
 // each followed by any number of `/NAME` (child by name) or `/#I` (child by index).
 struct ObjectName {
-    enum class Base { Root, Named, Carrier, Referenced };
+    enum class Base { Root, RootAt, Named, Carrier, Referenced };
     struct Step {
         std::string name;  // empty: by index
         size_t index = 0;
     };
     Base base = Base::Root;
     std::string name;   // Root, Named
+    size_t index = 0;   // RootAt
     TargetName target;  // Carrier, Referenced
     FieldName field;    // Referenced
     std::vector<Step> steps;

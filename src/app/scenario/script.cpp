@@ -87,6 +87,18 @@ std::string parse_arg(const ArgSlot& slot, const Token& token, Arg& out) {
             out = i;
             return {};
         }
+        case ArgKind::Seed: {
+            if (std::string error = bare(); !error.empty())
+                return error;
+            uint64_t seed = 0;
+            if (!looks_integral(s) || s.front() == '-')
+                return fmt::format("{} must be a whole number 0 or more, not \"{}\"",
+                                   slot.placeholder, s);
+            if (!parse_whole(s, seed))
+                return fmt::format("{} is too large for a seed (64 bits)", s);
+            out = seed;
+            return {};
+        }
         case ArgKind::Number:
         case ArgKind::Amount: {
             if (std::string error = bare(); !error.empty())

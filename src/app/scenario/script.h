@@ -56,9 +56,9 @@ struct SceneArg {  // a scene name, or a build index
     std::optional<size_t> index;
 };
 
-// Integers are int64_t, numbers double; words, texts and choices std::string.
-using Arg = std::variant<std::monostate, int64_t, double, std::string, ValueArg, ObjectName,
-                         MemberArg, TypeFieldArg, LinePattern, SceneArg>;
+// Integers are int64_t, seeds uint64_t, numbers double; words, texts and choices std::string.
+using Arg = std::variant<std::monostate, int64_t, uint64_t, double, std::string, ValueArg,
+                         ObjectName, MemberArg, TypeFieldArg, LinePattern, SceneArg>;
 
 struct CommandInfo;
 
