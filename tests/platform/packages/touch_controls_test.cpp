@@ -2,6 +2,7 @@
 
 #include "platform/packages/package_world.h"
 #include "platform/packages/touch_controls.h"
+#include "support/heard_inputs.h"
 
 namespace vexo {
 namespace {
@@ -99,6 +100,49 @@ TEST_F(Touch, JoystickFeedsBothAxesInsideTheUnitCircle) {
     look.hold(1, 0);
     EXPECT_EQ(input.axis("Mouse X"), 1);
     EXPECT_EQ(input.axis("Horizontal"), 0);
+}
+
+TEST_F(Touch, AStickIsHeardAsHeldWhereTheThumbPutsItAndNotWhenItStaysOrWritesItsAxes) {
+    testing::HeardInputs heard(input);
+    auto& stick = object("Stick", {}, &rig).add_component<TouchJoystick>();
+    stick.hold(3, 4);
+    stick.hold(3, 4);        // the same place: no new input
+    stick.hold(0.6f, 0.8f);  // where the first hold put it
+    steps(2);                // the stick writes its axes every frame
+    input.set_axis("Horizontal", 0.1f);
+    stick.hold(0.6f, 0.8f);  // now it puts the axis back
+    stick.set_y(0);
+    stick.release();
+    stick.release();
+    EXPECT_EQ(heard.lines,
+              (testing::HeardLines{"stick /TouchRig/Stick 3 4", "axis Horizontal 0.1",
+                                   "stick /TouchRig/Stick 0.6 0.8", "stick /TouchRig/Stick 0.6 0",
+                                   "TouchJoystick.release on /TouchRig/Stick"}));
+}
+
+TEST_F(Touch, ControlsCalledByThePlayerAreHeardByMethodAndTheirOwnWritesAreNot) {
+    testing::HeardInputs heard(input);
+    TouchAxis& pedal = axis_control("Vertical", 1);
+    auto& jump = object("Jump", {}, &rig).add_component<TouchButton>();
+    pedal.press();
+    steps(1);
+    pedal.press_with(0.5f);
+    pedal.release();
+    pedal.release();
+    jump.tap();
+    steps(10);  // the tap lets go by itself
+    pedal.press();
+    {
+        // The game hides the controls: it lets go of the pedal, not the player.
+        const GameCodeRunning game(input);
+        rig.set_active(false);
+    }
+    EXPECT_FALSE(pedal.pressed());
+    EXPECT_EQ(heard.lines, (testing::HeardLines{"TouchAxis.press on /TouchRig/Vertical",
+                                                "TouchAxis.press_with 0.5 on /TouchRig/Vertical",
+                                                "TouchAxis.release on /TouchRig/Vertical",
+                                                "TouchButton.tap on /TouchRig/Jump",
+                                                "TouchAxis.press on /TouchRig/Vertical"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "support/heard_inputs.h"
 #include "ui_test_support.h"
 
 namespace vexo::testing {
@@ -145,6 +146,31 @@ TEST_F(ButtonClicks, PressIsRefusedAsAClickIsButAHeldButtonIsAlwaysReleased) {
         EXPECT_EQ(probe.notes, (Notes{"down", "up"}));
         c.unblock();
     }
+}
+
+TEST_F(ButtonClicks, ThePlayersUsesAreHeardButNotRefusedOnesOrThoseTheGameCauses) {
+    HeardInputs heard(engine.input());
+    Button& other = world.create_object("Other", &menu).add_component<Button>();
+    // A click on Play presses Other and lets go of it: the game's doing, not the player's.
+    button.on_click = {bind(other, "click"), bind(other, "pointer_down"),
+                       bind(other, "pointer_up")};
+    EXPECT_TRUE(button.click());
+    EXPECT_TRUE(button.pointer_down());
+    EXPECT_FALSE(button.pointer_down()) << "held already: refused";
+    EXPECT_TRUE(button.pointer_up());
+    EXPECT_FALSE(button.pointer_up()) << "not held: refused";
+    button.interactable = false;
+    EXPECT_FALSE(button.click());
+    button.interactable = true;
+    EXPECT_TRUE(button.pointer_down());
+    {
+        // The game hides the menu while the finger is down: its release is the game's.
+        const GameCodeRunning game(engine.input());
+        menu.set_active(false);
+    }
+    EXPECT_FALSE(button.held());
+    EXPECT_EQ(heard.lines, (HeardLines{"press /Menu/Play", "hold /Menu/Play", "release /Menu/Play",
+                                       "hold /Menu/Play"}));
 }
 
 TEST_F(ButtonClicks, PressAndReleaseListsAreFilledFromSceneData) {
