@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/scenario/reference.h"
+#include "app/scenario/script.h"
+#include "app/scenario/script_writing.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/text.h"
@@ -85,6 +89,9 @@ TEST_F(Resolution, FindsObjectsInEveryForm) {
         {"@Probe(@Probe(/Rig).other).other",
          "error: Probe(@Probe(/Rig).other).other refers to nothing"},
         {"@Probe(/Rig/Off)", "/Rig/Off"},
+        {"/#1", "/Sign"},
+        {"/#0/#0/Hand", "/Rig/Arm/Hand"},
+        {"/#9", "error: there are 4 root objects, so no /#9"},
         {"/Nope", "error: there is no root object named \"Nope\""},
         {"/Rig/Leg", "error: /Rig has no child named \"Leg\""},
         {"/Rig/Twin", "error: /Rig has 2 children named \"Twin\": pick one with /#I"},
@@ -128,6 +135,74 @@ TEST_F(Resolution, ADestroyedReferenceRefersToNothing) {
     EXPECT_EQ(resolve("@Probe(/Rig).partner"), "error: Probe(/Rig).partner refers to nothing");
     EXPECT_EQ(resolve("@Probe(/Rig).targets[1]"),
               "error: Probe(/Rig).targets[1] refers to nothing");
+}
+
+TEST_F(Resolution, AWrittenReferenceFindsItsObjectAgain) {
+    World& world = engine.world();
+    // Names a path cannot hold, or that siblings or roots share, are written by number.
+    GameObject& odd = world.create_object("Odd");
+    const char* awkward[] = {"Play Button", "say \"hi\"", "a/b",   "#3",         "",
+                             "Coin(Clone)", "(open",      "star*", "back\\slash"};
+    for (const char* name : awkward)
+        world.create_object(name, &odd);
+    world.create_object("Sign");  // a second root named Sign
+    struct Case {
+        const GameObject* object;
+        const char* written;
+    };
+    const Case cases[] = {
+        {hand, "/Rig/Arm/Hand"},
+        {rig->child(1), "/Rig/#1"},
+        {rig->child(2), "/Rig/#2"},
+        {odd.child(0), "\"/Odd/Play Button\""},
+        {odd.child(1), "\"/Odd/say \\\"hi\\\"\""},
+        {odd.child(2), "/Odd/#2"},
+        {odd.child(3), "/Odd/#3"},
+        {odd.child(4), "/Odd/#4"},
+        {odd.child(5), "/Odd/Coin(Clone)"},
+        {odd.child(6), "/Odd/#6"},
+        {odd.child(7), "/Odd/star*"},
+        {odd.child(8), "/Odd/back\\slash"},
+        {world.roots().back(), "/#5"},
+    };
+    for (const Case& c : cases) {
+        const std::string written = object_reference(*c.object);
+        EXPECT_EQ(written, c.written) << c.object->path();
+        // Read back as a script reads it: as the word of a press, and inside Type(...).
+        Script script;
+        ASSERT_TRUE(parse_script("press " + written, script).empty()) << written;
+        std::string error;
+        EXPECT_EQ(resolve_object(engine, script.commands[0].arg<ObjectName>(0), error), c.object)
+            << written << ": " << error;
+        ObjectName inside;
+        ASSERT_EQ(parse_object("@Probe(" + object_path(*c.object) + ")", inside), "");
+        ASSERT_NE(inside.target.object, nullptr);
+        EXPECT_EQ(resolve_object(engine, *inside.target.object, error), c.object)
+            << object_path(*c.object) << ": " << error;
+    }
+}
+
+TEST(ScriptWords, NumbersAndWordsReadBackAsTheyWere) {
+    for (float value : {0.0f, -0.0f, 1.0f, -0.5f, 0.1f, 1.0f / 3, 0.45680097f, 1e-7f, -3.4e38f,
+                        16777217.0f, 0.70710677f}) {
+        const std::string text = number(value);
+        Script script;
+        ASSERT_TRUE(parse_script("axis Horizontal " + text, script).empty()) << text;
+        const float read = float(script.commands[0].arg<double>(1));
+        EXPECT_EQ(read, value) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(value)) << text;
+    }
+    EXPECT_EQ(number(0.5f), "0.5") << "as short as it can be";
+    for (const char* text :
+         {"plain", "two words", "#hash", "quote\"d", "tab\there", "back\\slash*"}) {
+        Script script;
+        ASSERT_TRUE(parse_script("text " + word(text) + " " + quoted(text), script).empty())
+            << word(text);
+        EXPECT_EQ(script.commands[0].arg<std::string>(0), text);
+        EXPECT_EQ(script.commands[0].arg<std::string>(1), text);
+    }
+    EXPECT_EQ(word("plain"), "plain");
+    EXPECT_EQ(scene_word("12"), "\"12\"") << "not a build index";
 }
 
 // A type derived from Probe: scripts that name Probe find it too.

@@ -2,9 +2,12 @@
 
 #include "app/scenario/runner.h"
 #include "app_test_support.h"
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/packages/register_package_types.h"
+#include "platform/packages/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
@@ -248,6 +251,44 @@ TEST_F(Commands, DeviceInputAndTime) {
         EXPECT_EQ(status(w.line), Status::Ok);
         EXPECT_EQ(engine.clock().frame_count() - before, w.frames) << w.line;
     }
+}
+
+TEST_F(Commands, SeedReseedsTheGamesRandomNumbers) {
+    EXPECT_EQ(status("seed 42"), Status::Ok);
+    Random same(42);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(engine.random().next_u32(), same.next_u32());
+    EXPECT_EQ(status("seed 18446744073709551615"), Status::Ok) << "every 64-bit seed";
+    EXPECT_EQ(engine.random().seed(), UINT64_MAX);
+}
+
+TEST_F(Commands, StickHoldsAJoystickAsAThumbWould) {
+    register_package_types();  // scripts name the stick's type
+    auto& stick = engine.world().create_object("Pad").add_component<TouchJoystick>();
+    EXPECT_EQ(status("stick /Pad 3 4"), Status::Ok);
+    EXPECT_TRUE(stick.held());
+    EXPECT_FLOAT_EQ(engine.input().axis("Horizontal"), 0.6f) << "kept inside the unit circle";
+    EXPECT_FLOAT_EQ(engine.input().axis("Vertical"), 0.8f);
+    EXPECT_EQ(status("call TouchJoystick(/Pad).release"), Status::Ok);
+    EXPECT_FALSE(stick.held());
+    EXPECT_EQ(run("stick /Door 1 0").message, "/Door has no TouchJoystick");
+}
+
+TEST_F(Commands, AdsPlanTakesPlaysPlanOrAPlanFile) {
+    TempDir dir;
+    const std::string file =
+        dir.write("plan.json", R"({"default": {"fill": false}, "show": {"ends": ["closed"]}})");
+    EXPECT_EQ(status("ads plan " + file), Status::Ok);
+    const ads::FillPlan& plan = engine.service<ads::MobileAds>().plan();
+    EXPECT_FALSE(plan.default_rule.fill);
+    EXPECT_EQ(plan.ends.size(), 1u);
+    const Outcome missing = run("ads plan " + dir.path("none.json"));
+    EXPECT_EQ(missing.status, Status::Error);
+    EXPECT_NE(missing.message.find("none.json"), std::string::npos) << missing.message;
+    const Outcome play = run("ads plan play");
+    EXPECT_EQ(play.status, Status::Error);
+    EXPECT_NE(play.message.find("load the start-up scene first"), std::string::npos)
+        << "play's plan names the ad manager's units";
 }
 
 TEST_F(Commands, AppEventsReachStartedBehaviours) {

@@ -64,6 +64,11 @@ SessionRecorder::~SessionRecorder() {
 void SessionRecorder::write_setup() {
     out_ << fmt::format("seed {}\n", engine_.random().seed());
     for (const StoredValue& saved : engine_.store().entries()) {
+        if (saved.key.empty()) {
+            out_ << "# the save's key \"\" cannot be named in a script: a replay starts without "
+                    "it\n";
+            continue;
+        }
         if (const auto* number = std::get_if<int32_t>(&saved.value))
             out_ << fmt::format("int {} {}\n", word(saved.key), *number);
         else
