@@ -53,6 +53,7 @@ TEST_F(SessionRecording, WritesTheStartTheInputsBetweenFramesAndTheEndAndReplays
     Engine& engine = session->engine();
     engine.store().set_int("menu.count", 4);
     engine.store().set_string("player name", "Ann \"A\"");
+    engine.store().set_string("note", "two\nlines");  // no script line holds it
     engine.device().set_reachability(NetworkReachability::ViaCarrierDataNetwork);
     engine.device().set_memory_mb(512);
     std::string error;
@@ -86,6 +87,7 @@ TEST_F(SessionRecording, WritesTheStartTheInputsBetweenFramesAndTheEndAndReplays
                                        "\n"
                                        "seed 77\n"
                                        "int menu.count 4\n"
+                                       "# the save's key \"note\" cannot be written in a script\n"
                                        "text \"player name\" \"Ann \\\"A\\\"\"\n"
                                        "network carrier\n"
                                        "memory 512\n"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "app/scenario/script_writing.h"
@@ -40,6 +41,16 @@ const char* button_command(ButtonUse use) {
     return "press";
 }
 
+// A saved key that a KEY word can hold: not empty, and on one line.
+bool can_write(const std::string& key) {
+    return !key.empty() && key.find('\n') == std::string::npos;
+}
+
+std::string one_line(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 }  // namespace
 
 SessionRecorder::SessionRecorder(std::string path, Engine& engine)
@@ -64,9 +75,11 @@ SessionRecorder::~SessionRecorder() {
 void SessionRecorder::write_setup() {
     out_ << fmt::format("seed {}\n", engine_.random().seed());
     for (const StoredValue& saved : engine_.store().entries()) {
-        if (saved.key.empty()) {
-            out_ << "# the save's key \"\" cannot be named in a script: a replay starts without "
-                    "it\n";
+        const auto* text = std::get_if<std::string>(&saved.value);
+        if (!can_write(saved.key) || (text && text->find('\n') != std::string::npos)) {
+            // A line of the script cannot hold it; the replay starts without it, and says so.
+            out_ << fmt::format("# the save's key {} cannot be written in a script\n",
+                                quoted(one_line(saved.key)));
             continue;
         }
         if (const auto* number = std::get_if<int32_t>(&saved.value))
