@@ -75,6 +75,10 @@ std::string status_line(Engine& engine) {
 }  // namespace
 
 int play_command(const PlayOptions& options) {
+    // From the start, so that a Ctrl-C during the start-up still ends the session cleanly
+    // (with its recording) at the first frame.
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
     HostOptions host_options;
     host_options.scenes_dir = options.scenes_dir;
     host_options.settings_path = options.settings_path;
@@ -116,8 +120,6 @@ int play_command(const PlayOptions& options) {
     if (options.autopilot)
         pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels});
 
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
     const bool tty = isatty(STDOUT_FILENO) != 0;
     const auto frame = std::chrono::duration<double>(engine.frame_time());
     auto next_frame = std::chrono::steady_clock::now();

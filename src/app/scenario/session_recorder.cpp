@@ -161,11 +161,10 @@ void SessionRecorder::stick_held(const GameObject& stick, float x, float y) {
 
 void SessionRecorder::control_called(const Component& control, std::string_view method,
                                      std::optional<float> argument) {
-    std::string line = "call " + word(fmt::format("{}({}).{}", control.type().name(),
-                                                  object_path(control.game_object()), method));
-    if (argument)
-        line += " " + number(*argument);
-    write_input(line);
+    const std::string member =
+        fmt::format("{}({}).{}", control.type().name(), object_path(control.game_object()), method);
+    write_input(fmt::format("call {}{}{}", word(member), argument ? " " : "",
+                            argument ? number(*argument) : ""));
 }
 
 void SessionRecorder::application_paused(bool paused) {
