@@ -25,6 +25,13 @@ namespace vexo {
 
 namespace {
 
+// Play begins as a phone's start does: build index 0, the start-up scene, whose ad
+// manager lives through the whole run, then play's ad network. The steps are the script
+// commands a recording of the session starts with, so that its replay takes them alike.
+std::string start_up(Engine& engine) {
+    return run_commands(engine, play_start_commands(engine));
+}
+
 // The command line's level and mode go into the save as if the player had got there:
 // the mode chosen, and the level open in it and chosen.
 void preset_save(KeyValueStore& store, const PlayOptions& options) {
@@ -75,10 +82,6 @@ std::string status_line(Engine& engine) {
 }  // namespace
 
 int play_command(const PlayOptions& options) {
-    // From the start, so that a Ctrl-C during the start-up still ends the session cleanly
-    // (with its recording) at the first frame.
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
     HostOptions host_options;
     host_options.scenes_dir = options.scenes_dir;
     host_options.settings_path = options.settings_path;
@@ -104,15 +107,13 @@ int play_command(const PlayOptions& options) {
         }
         recorder->write_setup();
     }
-    // Play starts with the steps a script takes, so that a replay takes the same ones.
-    const std::vector<std::string> start = play_start_commands(engine);
-    error = run_commands(engine, start);
+    error = start_up(engine);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return 1;
     }
     if (recorder) {
-        for (const std::string& line : start)
+        for (const std::string& line : play_start_commands(engine))
             recorder->write_command(line);
         recorder->listen();
     }
@@ -120,6 +121,8 @@ int play_command(const PlayOptions& options) {
     if (options.autopilot)
         pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels});
 
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
     const bool tty = isatty(STDOUT_FILENO) != 0;
     const auto frame = std::chrono::duration<double>(engine.frame_time());
     auto next_frame = std::chrono::steady_clock::now();
@@ -146,19 +149,20 @@ int play_command(const PlayOptions& options) {
             std::this_thread::sleep_until(next_frame);
         }
     }
-    if (recorder)
-        error = recorder->finish(play_end_expectations(engine));
     if (tty)
         fmt::print("\n");
     fmt::print("{}\n", status_line(engine));
     if (pilot)
         fmt::print("\n{}", pilot->summary().table());
+    if (recorder) {
+        error = recorder->finish(play_end_expectations(engine));
+        if (error.empty())
+            fmt::print("\nRecorded to {}; replay it with: vexo run --script {}\n", options.record,
+                       options.record);
+        else
+            fmt::print(stderr, "vexo: {}\n", error);
+    }
     fmt::print("\nAds\n{}", AdReport::table());
-    if (recorder && error.empty())
-        fmt::print("\nRecorded to {}; replay it with: vexo run --script {}\n", options.record,
-                   options.record);
-    else if (recorder)
-        fmt::print(stderr, "vexo: {}\n", error);
     // Leaving the scene saves what a player leaving the game saves (the level's coins);
     // then every write is on disk.
     engine.world().unload_everything();
