@@ -9,6 +9,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/engine/save_path.h"
 #include "platform/scene_data/json_file.h"
 #include "platform/scene_data/json_scene_source.h"
 #include "platform/scene_data/scene_directory.h"
@@ -44,6 +45,32 @@ std::string load_settings(const std::string& path, Settings& settings) {
         }
     }
     return join_lines(faults.lines());
+}
+
+// A save that cannot be kept ends the run before it starts, rather than letting the
+// player's progress vanish with the process.
+std::string save_problem(const std::string& path) {
+    const SaveCheck check = check_save_path(path);
+    switch (check.fault) {
+        case SaveFault::None:
+            return {};
+        case SaveFault::IsFolder:
+            return fmt::format(
+                "{} is a folder, not a save file; give --save a file name, such "
+                "as {}/save.db",
+                path, path);
+        case SaveFault::NoFolder:
+            return fmt::format(
+                "{}: the folder {} does not exist; create it, or give --save a "
+                "file in a folder that exists",
+                path, check.detail);
+        case SaveFault::NotWritable:
+            return fmt::format(
+                "{}: the save cannot be written there ({}); give --save a "
+                "writable place, or --save :memory: to keep nothing",
+                path, check.detail);
+    }
+    return {};
 }
 
 }  // namespace
@@ -109,9 +136,30 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         log.add_memory_sink();
 
     // Last, so that a run refused for bad options leaves no new save file behind.
-    engine.set_store(KeyValueStore::open(options.save_path, [](const std::string& line) {
+    error = save_problem(options.save_path);
+    if (!error.empty())
+        return nullptr;
+    std::vector<std::string> told;
+    bool opening = true;
+    engine.set_store(
+        KeyValueStore::open(options.save_path, [&told, &opening](const std::string& line) {
+            if (opening)
+                told.push_back(line);
+            else
+                fmt::print(stderr, "vexo: {}\n", line);
+        }));
+    opening = false;
+    if (options.save_path != ":memory:" && !engine.store().persistent()) {
+        std::string why = told.empty() ? "save: cannot use " + options.save_path : told.front();
+        if (const std::string kept = "; progress is kept in memory only"; why.ends_with(kept))
+            why.resize(why.size() - kept.size());
+        error =
+            fmt::format("{}; give --save another file, or --save :memory: to keep nothing", why);
+        return nullptr;
+    }
+    // A save moved aside for a fresh one is told, and play goes on.
+    for (const std::string& line : told)
         fmt::print(stderr, "vexo: {}\n", line);
-    }));
     return host;
 }
 
