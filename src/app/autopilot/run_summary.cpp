@@ -109,12 +109,12 @@ std::string RunSummary::table() const {
     row("form changes", std::to_string(form_changes_));
     row("route", route_text());
     if (!levels_.empty()) {
-        out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>8}\n", "#", "level",
+        out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<10}  {:>5}  {:>5}  {:>8}\n", "#", "level",
                            "mode", "outcome", "kills", "coins", "time");
         for (size_t i = 0; i < levels_.size(); ++i) {
             const LevelRecord& r = levels_[i];
             // Levels are shown by the number on their button, one more than the game's index.
-            out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
+            out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<10}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
                                r.level + 1, r.mode, outcome_name(r.outcome), r.kills, r.coins,
                                r.seconds);
         }
