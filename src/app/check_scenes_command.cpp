@@ -7,6 +7,7 @@
 
 #include "app/data_dir.h"
 #include "app/game_types.h"
+#include "app/json_output.h"
 #include "platform/scene_data/scene_directory.h"
 
 namespace vexo {
@@ -91,8 +92,8 @@ int check_scenes_command(const CheckScenesOptions& options) {
     register_all_types();
     SceneCheckReport report = check_scene_directory(scenes_dir);
     if (options.json) {
-        fmt::print("{}\n",
-                   scene_report_json(scenes_dir, files_checked(scenes_dir), report.faults).dump(2));
+        fmt::print("{}\n", json_text(scene_report_json(scenes_dir, files_checked(scenes_dir),
+                                                       report.faults)));
         return report.ok() ? 0 : 1;
     }
     for (const std::string& fault : report.faults)

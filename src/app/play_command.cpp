@@ -16,6 +16,7 @@
 #include "app/data_dir.h"
 #include "app/game_extent.h"
 #include "app/host.h"
+#include "app/json_output.h"
 #include "app/status_line.h"
 #include "app/summary_json.h"
 #include "gameplay/saved_keys.h"
@@ -156,12 +157,13 @@ int play_command(const PlayOptions& options) {
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
     const bool tty = isatty(STDOUT_FILENO) != 0;
+    std::string shown_status;
     const auto show_status = [&] {
+        shown_status = status_text(engine);
         if (tty)
-            fmt::print("{}",
-                       status_for_terminal(status_text(engine), terminal_columns(STDOUT_FILENO)));
+            fmt::print("{}", status_for_terminal(shown_status, terminal_columns(STDOUT_FILENO)));
         else
-            fmt::print("{}\n", status_text(engine));
+            fmt::print("{}\n", shown_status);
         std::fflush(stdout);
     };
     const auto frame = std::chrono::duration<double>(engine.frame_time());
@@ -189,16 +191,19 @@ int play_command(const PlayOptions& options) {
     }
     if (pilot)
         pilot->stop();
-    // The last state, once: in a terminal it takes the place of the live line.
+    // The last state, once: in a terminal it takes the place of the live line; a log gets
+    // it unless its last line already shows it.
     const std::string last_status = status_text(engine);
-    show_status();
+    if (tty || shown_status.empty() || last_status != shown_status)
+        show_status();
     if (tty)
         fmt::print("\n");
     if (pilot)
         fmt::print("\n{}", pilot->summary().table());
     fmt::print("\nAds\n{}", AdReport::table());
     if (summary_file.is_open()) {
-        summary_file << play_summary_json(last_status, pilot ? &pilot->summary() : nullptr).dump(2)
+        summary_file << json_text(
+                            play_summary_json(last_status, pilot ? &pilot->summary() : nullptr))
                      << "\n";
         if (!summary_file.flush())
             fmt::print(stderr, "vexo: {}: cannot write the summary\n", options.summary_json);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/json_output.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
 
@@ -26,7 +27,7 @@ std::optional<int32_t> parse_int(const std::string& text) {
 std::string show(const std::variant<int32_t, std::string>& value) {
     if (const auto* i = std::get_if<int32_t>(&value))
         return fmt::format("{}", *i);
-    return nlohmann::json(std::get<std::string>(value)).dump();
+    return json_text(std::get<std::string>(value), -1);
 }
 
 // Reads the save for list and get; nullopt after telling why there is nothing to read.
@@ -58,7 +59,7 @@ int list(const std::string& path, bool json) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (const StoredValue& entry : *entries)
             std::visit([&](const auto& value) { out[entry.key] = value; }, entry.value);
-        fmt::print("{}\n", out.dump(2));
+        fmt::print("{}\n", json_text(out));
         return kPrefsDone;
     }
     for (const StoredValue& entry : *entries)

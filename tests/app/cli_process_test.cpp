@@ -182,6 +182,11 @@ TEST_F(VexoProgram, PrefsSetStoresIntegersAndTextOnlyWhenAsked) {
     const ProcessResult json = vexo({"prefs", "--save", save, "list", "--json"});
     EXPECT_EQ(json.exit_code, 0);
     EXPECT_EQ(Json::parse(json.out), (Json{{"code", "42"}, {"coins", -12}, {"name", "Robo"}}));
+    // Saved text is any bytes; the JSON listing still comes out whole.
+    EXPECT_EQ(vexo({"prefs", "--save", save, "set", "raw", "a\xff", "--text"}).exit_code, 0);
+    const ProcessResult raw = vexo({"prefs", "--save", save, "list", "--json"});
+    EXPECT_EQ(raw.exit_code, 0) << raw.err;
+    EXPECT_EQ(Json::parse(raw.out)["raw"], "a\xef\xbf\xbd");
     const ProcessResult missing = vexo({"prefs", "--save", save, "get", "gems"});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("no saved key \"gems\""), std::string::npos) << missing.err;
