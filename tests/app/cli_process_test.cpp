@@ -300,11 +300,12 @@ TEST_F(VexoProgram, ATerminalGetsOneStatusLineRewrittenInPlace) {
     EXPECT_TRUE(result.out.substr(end).starts_with("\n\nAutopilot\n")) << result.out.substr(end);
 }
 
+// Interrupted at the first kill; --seconds only bounds the test should that never come.
 TEST_F(VexoProgram, AfterCtrlCTheSummaryCountsWhatTheStatusLineShowed) {
     ProcessSetup setup;
     setup.interrupt_when = "| score 100/";
     const ProcessResult result =
-        vexo({"play", "--fast", "--save", ":memory:", "--seed", "1"}, setup);
+        vexo({"play", "--fast", "--save", ":memory:", "--seed", "1", "--seconds", "900"}, setup);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     const size_t summary = result.out.find("\nAutopilot\n");
     ASSERT_NE(summary, std::string::npos) << result.out;
