@@ -75,6 +75,12 @@ const DataDir& data_dir() {
     return found;
 }
 
+std::string data_path(const std::string& relative, std::string& error) {
+    const DataDir& data = data_dir();
+    error = data.error;
+    return data.path.empty() ? std::string() : (fs::path(data.path) / relative).string();
+}
+
 std::string fill_in_data_paths(std::string& scenes_dir, std::optional<std::string>& settings_path) {
     if (!scenes_dir.empty() && settings_path)
         return {};

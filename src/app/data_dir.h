@@ -29,6 +29,10 @@ DataDir find_data_dir(const DataDirPlaces& places);
 // The same for this process, looked up once.
 const DataDir& data_dir();
 
+// A file or folder in the data folder ("fonts/DejaVuSans.ttf"), for any part of the
+// program that needs one; empty, with `error` set, when there is no data folder.
+std::string data_path(const std::string& relative, std::string& error);
+
 // Fills in the scene folder and the settings file that the command line left out from the
 // data folder: an empty `scenes_dir`, an unset `settings_path` (an empty one means no
 // settings file). Returns the data folder's error when it was needed and not found.

@@ -94,6 +94,10 @@ TEST(DataDirPaths, OnlyWhatTheCommandLineLeftOutComesFromTheDataFolder) {
     EXPECT_TRUE(fs::exists(fs::path(scenes) / "build.json")) << scenes;
     ASSERT_TRUE(settings);
     EXPECT_TRUE(fs::exists(*settings)) << *settings;
+
+    std::string error;
+    EXPECT_EQ(data_path("scenes", error), scenes);
+    EXPECT_EQ(error, "");
 }
 
 }  // namespace
