@@ -5,11 +5,11 @@
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/register_ads_mediation_types.h"
 #include "app/game_types.h"
+#include "app/save_check.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
-#include "platform/engine/save_path.h"
 #include "platform/scene_data/json_file.h"
 #include "platform/scene_data/json_scene_source.h"
 #include "platform/scene_data/scene_directory.h"
@@ -45,32 +45,6 @@ std::string load_settings(const std::string& path, Settings& settings) {
         }
     }
     return join_lines(faults.lines());
-}
-
-// A save that cannot be kept ends the run before it starts, rather than letting the
-// player's progress vanish with the process.
-std::string save_problem(const std::string& path) {
-    const SaveCheck check = check_save_path(path);
-    switch (check.fault) {
-        case SaveFault::None:
-            return {};
-        case SaveFault::IsFolder:
-            return fmt::format(
-                "{} is a folder, not a save file; give --save a file name, such "
-                "as {}/save.db",
-                path, path);
-        case SaveFault::NoFolder:
-            return fmt::format(
-                "{}: the folder {} does not exist; create it, or give --save a "
-                "file in a folder that exists",
-                path, check.detail);
-        case SaveFault::NotWritable:
-            return fmt::format(
-                "{}: the save cannot be written there ({}); give --save a "
-                "writable place, or --save :memory: to keep nothing",
-                path, check.detail);
-    }
-    return {};
 }
 
 }  // namespace
@@ -136,19 +110,26 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         log.add_memory_sink();
 
     // Last, so that a run refused for bad options leaves no new save file behind.
-    error = save_problem(options.save_path);
+    // A save that cannot be kept ends the run before it starts, rather than letting the
+    // player's progress vanish with the process.
+    error = unusable_save(options.save_path, true);
     if (!error.empty())
         return nullptr;
-    std::vector<std::string> told;
-    bool opening = true;
-    engine.set_store(
-        KeyValueStore::open(options.save_path, [&told, &opening](const std::string& line) {
-            if (opening)
-                told.push_back(line);
-            else
-                fmt::print(stderr, "vexo: {}\n", line);
-        }));
-    opening = false;
+    // What opening tells is held until it is clear whether the save can be used at all;
+    // what the store tells later (failed writes) goes out as it happens.
+    struct Telling {
+        bool opening = true;
+        std::vector<std::string> lines;
+    };
+    auto telling = std::make_shared<Telling>();
+    engine.set_store(KeyValueStore::open(options.save_path, [telling](const std::string& line) {
+        if (telling->opening)
+            telling->lines.push_back(line);
+        else
+            fmt::print(stderr, "vexo: {}\n", line);
+    }));
+    telling->opening = false;
+    const std::vector<std::string>& told = telling->lines;
     if (options.save_path != ":memory:" && !engine.store().persistent()) {
         std::string why = told.empty() ? "save: cannot use " + options.save_path : told.front();
         if (const std::string kept = "; progress is kept in memory only"; why.ends_with(kept))

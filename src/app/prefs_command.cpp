@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/json_output.h"
+#include "app/save_check.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
 
@@ -81,23 +82,6 @@ int get(const std::string& path, const std::string& key) {
     return kPrefsDone;
 }
 
-std::string save_fault(const std::string& path, const SaveCheck& check) {
-    switch (check.fault) {
-        case SaveFault::None:
-            return {};
-        case SaveFault::IsFolder:
-            return fmt::format("{} is a folder, not a save file; give --save a file name", path);
-        case SaveFault::NoFolder:
-            return fmt::format(
-                "{}: the folder {} does not exist; create it, or give --save a "
-                "file in a folder that exists",
-                path, check.detail);
-        case SaveFault::NotWritable:
-            return fmt::format("{}: the save cannot be written there ({})", path, check.detail);
-    }
-    return {};
-}
-
 }  // namespace
 
 int prefs_command(const PrefsOptions& options) {
@@ -122,7 +106,7 @@ int prefs_command(const PrefsOptions& options) {
             return kPrefsBadArguments;
         }
     }
-    if (std::string fault = save_fault(path, check_save_path(path)); !fault.empty()) {
+    if (std::string fault = unusable_save(path, false); !fault.empty()) {
         fmt::print(stderr, "vexo: {}\n", fault);
         return kPrefsFailed;
     }
