@@ -549,9 +549,11 @@ SaveContents KeyValueStore::read_only(const std::string& path) {
         contents.status = SaveContents::Status::NoSave;
         return contents;
     }
-    if (std::filesystem::is_directory(status)) {
+    if (!std::filesystem::is_regular_file(status)) {
+        // A pipe or a device could block or never end; no save is one of those.
         contents.status = SaveContents::Status::CannotRead;
-        contents.reason = "it is a folder";
+        contents.reason =
+            std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
         return contents;
     }
     bool empty = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -105,6 +106,8 @@ TEST_F(SaveReading, WhatIsNoSaveIsToldAndLeftAlone) {
          Status::NotASave, "not a Vexo save"},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, Status::CannotRead,
          "folder"},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, Status::CannotRead,
+         "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
