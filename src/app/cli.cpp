@@ -100,9 +100,11 @@ int run_cli(int argc, char** argv) {
     run_cmd->add_option("--scene", run.scene,
                         "Scene to load first (name or build index; default: index 0 unless a "
                         "script runs)");
-    auto* seconds = run_cmd->add_option("--seconds", run.seconds, "Seconds to run after the script")
-                        ->check(at_least_zero());
-    run_cmd->add_option("--frames", run.frames, "Frames to run after the script")
+    auto* seconds =
+        run_cmd
+            ->add_option("--seconds", run.seconds, "Seconds to run after the scene and the script")
+            ->check(at_least_zero());
+    run_cmd->add_option("--frames", run.frames, "Frames to run after the scene and the script")
         ->excludes(seconds)
         ->check(at_least_zero());
     run_cmd->add_option("--script", run.script, "Scenario script to run")->check(CLI::ExistingFile);
