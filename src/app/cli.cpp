@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "app/build_info.h"
 #include "app/check_scenes_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
@@ -14,50 +15,112 @@
 namespace vexo {
 
 namespace {
+
 constexpr int kBadArguments = 2;
+
+// Counts of seconds and frames cannot go below zero.
+CLI::Validator at_least_zero() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double value = 0;
+            if (CLI::detail::lexical_cast(text, value) && value >= 0)
+                return std::string();
+            return fmt::format("{} is below 0; give 0 or more", text);
+        },
+        "", "at least zero");
 }
+
+// An option whose absence and whose empty value mean different things.
+CLI::Option* add_optional_path(CLI::App& command, const char* name,
+                               std::optional<std::string>& target, const char* description) {
+    return command.add_option_function<std::string>(
+        name, [&target](const std::string& value) { target = value; }, description);
+}
+
+}  // namespace
 
 int run_cli(int argc, char** argv) {
     CLI::App app{"Vexo: a robot that turns into a car, a flying vehicle, a tank and a crane."};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Help for every command");
+    app.set_version_flag("--version", fmt::format("vexo {}", build_info::kVersion),
+                         "Print the version and exit");
 
     PlayOptions play;
-    CLI::App* play_cmd = app.add_subcommand("play", "Play the game from its first scene");
-    play_cmd->add_option("--seconds", play.seconds, "Stop after this many seconds of play");
-    play_cmd->add_option("--save", play.save, "Save file (default: the user's data folder)");
-    play_cmd->add_option("--seed", play.seed, "Seed of the game's random numbers");
+    CLI::App* play_cmd = app.add_subcommand(
+        "play",
+        "Play the game from its first scene; without --seconds or --levels it plays "
+        "until Ctrl-C");
+    play_cmd
+        ->add_option("--seconds", play.seconds,
+                     "Stop after this many seconds of play (default: play until Ctrl-C)")
+        ->check(at_least_zero());
+    play_cmd->add_option("--save", play.save,
+                         "Save file (default: save.db in the user's data folder; :memory: keeps "
+                         "nothing)");
+    play_cmd->add_option("--seed", play.seed, "Seed of the game's random numbers (0: a fresh one)");
     play_cmd->add_option("--log", play.log_path, "Write the debug log to this file");
     play_cmd->add_flag("--fast", play.fast, "Run as fast as possible instead of in real time");
-    play_cmd->add_option("--scenes", play.scenes_dir, "Folder of scene files")
-        ->check(CLI::ExistingDirectory);
-    play_cmd->add_option("--settings", play.settings_path, "Build settings file");
     play_cmd
-        ->add_option("--level", play.level, "Open the levels up to this one (0 to 19) in the save")
-        ->check(CLI::Range(0, 19));
-    play_cmd->add_option("--mode", play.mode, "Choose this mode in the save (1: the crane mode)")
-        ->check(CLI::NonNegativeNumber);
-    play_cmd->add_flag("--autopilot,!--no-autopilot", play.autopilot,
-                       "Let the bot play through the player's inputs (default: on)");
-    play_cmd->add_option("--levels", play.levels, "Stop once this many levels have ended")
+        ->add_option("--scenes", play.scenes_dir,
+                     "Folder of scene files (default: scenes/ of the game's data folder)")
+        ->check(CLI::ExistingDirectory);
+    add_optional_path(*play_cmd, "--settings", play.settings_path,
+                      "Build settings file (default: config/settings.json of the game's data "
+                      "folder; \"\": none)");
+    play_cmd->add_option_function<int>(
+        "--level", [&play](int level) { play.level = level; },
+        "Open the levels up to this one in the save and play it; 1 is the first "
+        "level, as on the level screen");
+    play_cmd->add_option_function<int>(
+        "--mode", [&play](int mode) { play.mode = mode; },
+        "Choose this mode in the save, which opens the modes up to it; 0 is the first mode, 1 "
+        "the crane mode");
+    auto* autopilot_on = play_cmd->add_flag_callback(
+        "--autopilot", [&play] { play.autopilot = true; },
+        "The bot plays through the player's inputs (the default)");
+    play_cmd
+        ->add_flag_callback(
+            "--no-autopilot", [&play] { play.autopilot = false; },
+            "Nobody plays: the screens wait for a player")
+        ->excludes(autopilot_on);
+    play_cmd
+        ->add_option("--levels", play.levels,
+                     "Stop once this many levels have ended (default: play until Ctrl-C)")
         ->check(CLI::Range(1, 1000000));
     play_cmd->add_option("--record", play.record,
                          "Write the session as a scenario script that vexo run --script replays");
+    play_cmd->add_option("--summary-json", play.summary_json,
+                         "Also write the run summary, its ad offers and the ad report to this "
+                         "file as JSON");
 
     RunOptions run;
-    CLI::App* run_cmd =
-        app.add_subcommand("run", "Run headless, optionally driven by a scenario script");
-    run_cmd->add_option("--scene", run.scene, "Scene to load first (name or build index)");
-    auto* seconds = run_cmd->add_option("--seconds", run.seconds, "Seconds to run");
-    run_cmd->add_option("--frames", run.frames, "Frames to run")->excludes(seconds);
+    CLI::App* run_cmd = app.add_subcommand(
+        "run",
+        "Run headless, optionally driven by a scenario script; with no script, --frames or "
+        "--seconds it loads the scene and runs its first frame only");
+    run_cmd->add_option("--scene", run.scene,
+                        "Scene to load first (name or build index; default: index 0 unless a "
+                        "script runs)");
+    auto* seconds =
+        run_cmd
+            ->add_option("--seconds", run.seconds, "Seconds to run after the scene and the script")
+            ->check(at_least_zero());
+    run_cmd->add_option("--frames", run.frames, "Frames to run after the scene and the script")
+        ->excludes(seconds)
+        ->check(at_least_zero());
     run_cmd->add_option("--script", run.script, "Scenario script to run")->check(CLI::ExistingFile);
     run_cmd->add_option("--save", run.save, "Save file (default: in memory only)");
-    run_cmd->add_option("--seed", run.seed, "Seed of the game's random numbers");
+    run_cmd->add_option("--seed", run.seed, "Seed of the game's random numbers (default: 1)");
     run_cmd->add_option("--log", run.log_path,
                         "Write the debug log to this file instead of stdout");
-    run_cmd->add_option("--scenes", run.scenes_dir, "Folder of scene files")
+    run_cmd
+        ->add_option("--scenes", run.scenes_dir,
+                     "Folder of scene files (default: scenes/ of the game's data folder)")
         ->check(CLI::ExistingDirectory);
-    run_cmd->add_option("--settings", run.settings_path, "Build settings file");
+    add_optional_path(*run_cmd, "--settings", run.settings_path,
+                      "Build settings file (default: config/settings.json of the game's data "
+                      "folder; \"\": none)");
     run_cmd->add_option("--analytics", run.analytics_path,
                         "Write the analytics events to this file as JSON lines");
     run_cmd->add_flag("--analytics-on", run.analytics_on,
@@ -67,26 +130,33 @@ int run_cli(int argc, char** argv) {
     run_cmd->add_flag("--ads-report", run.ads_report,
                       "Print the ad report (per format and tier) at the end");
 
-    std::string scenes_dir = "scenes";
+    CheckScenesOptions check;
     CLI::App* check_cmd =
         app.add_subcommand("check-scenes", "Validate every scene file of a folder");
-    check_cmd->add_option("dir", scenes_dir, "Folder of scene files (default: scenes)");
+    check_cmd->add_option("dir", check.scenes_dir,
+                          "Folder of scene files (default: scenes/ of the game's data folder)");
+    check_cmd->add_flag("--json", check.json,
+                        "Print the report as JSON: per file, ok or its faults with file, path and "
+                        "reason");
 
     PrefsOptions prefs;
     CLI::App* prefs_cmd = app.add_subcommand("prefs", "Read and change the saved progress");
-    prefs_cmd->add_option("--save", prefs.save, "Save file (default: the user's data folder)");
+    prefs_cmd->add_option("--save", prefs.save,
+                          "Save file (default: save.db in the user's data folder)");
     prefs_cmd->require_subcommand(1);
-    prefs_cmd->add_subcommand("list", "List every saved key")->callback([&] {
-        prefs.action = PrefsAction::List;
-    });
+    auto* list = prefs_cmd->add_subcommand("list", "List every saved key and its value");
+    list->add_flag("--json", prefs.json, "Print one JSON object of every key and its value");
+    list->callback([&] { prefs.action = PrefsAction::List; });
     auto* get = prefs_cmd->add_subcommand("get", "Print one key's value");
-    get->add_option("key", prefs.key)->required();
+    get->add_option("key", prefs.key, "The saved key to print")->required();
     get->callback([&] { prefs.action = PrefsAction::Get; });
-    auto* set = prefs_cmd->add_subcommand("set", "Write a key (an integer unless --text)");
-    set->add_option("key", prefs.key)->required();
-    set->add_option("value", prefs.value)->required();
+    auto* set = prefs_cmd->add_subcommand("set", "Write a key: an integer, or a text with --text");
+    set->add_option("key", prefs.key, "The saved key to write")->required();
+    set->add_option("value", prefs.value,
+                    "An integer (-2147483648 to 2147483647), or any text with --text")
+        ->required();
     set->add_flag("--text", prefs.as_text,
-                  "Store the value as text even if it looks like a number");
+                  "Store the value as text, even if it looks like a number");
     set->callback([&] { prefs.action = PrefsAction::Set; });
     prefs_cmd->add_subcommand("reset", "Remove every saved key")->callback([&] {
         prefs.action = PrefsAction::Reset;
@@ -109,6 +179,8 @@ int run_cli(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         fmt::print(stderr, "vexo: {}\nRun 'vexo --help' for the commands and their options.\n",
                    e.what());
@@ -120,7 +192,7 @@ int run_cli(int argc, char** argv) {
     if (*run_cmd)
         return run_command(run);
     if (*check_cmd)
-        return check_scenes_command(scenes_dir);
+        return check_scenes_command(check);
     if (*prefs_cmd)
         return prefs_command(prefs);
     return kBadArguments;

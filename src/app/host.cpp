@@ -5,6 +5,7 @@
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/register_ads_mediation_types.h"
 #include "app/game_types.h"
+#include "app/save_check.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
@@ -109,9 +110,37 @@ std::unique_ptr<Host> Host::create(const HostOptions& options, std::string& erro
         log.add_memory_sink();
 
     // Last, so that a run refused for bad options leaves no new save file behind.
-    engine.set_store(KeyValueStore::open(options.save_path, [](const std::string& line) {
-        fmt::print(stderr, "vexo: {}\n", line);
+    // A save that cannot be kept ends the run before it starts, rather than letting the
+    // player's progress vanish with the process.
+    error = unusable_save(options.save_path, true);
+    if (!error.empty())
+        return nullptr;
+    // What opening tells is held until it is clear whether the save can be used at all;
+    // what the store tells later (failed writes) goes out as it happens.
+    struct Telling {
+        bool opening = true;
+        std::vector<std::string> lines;
+    };
+    auto telling = std::make_shared<Telling>();
+    engine.set_store(KeyValueStore::open(options.save_path, [telling](const std::string& line) {
+        if (telling->opening)
+            telling->lines.push_back(line);
+        else
+            fmt::print(stderr, "vexo: {}\n", line);
     }));
+    telling->opening = false;
+    const std::vector<std::string>& told = telling->lines;
+    if (options.save_path != ":memory:" && !engine.store().persistent()) {
+        std::string why = told.empty() ? "save: cannot use " + options.save_path : told.front();
+        if (const std::string kept = "; progress is kept in memory only"; why.ends_with(kept))
+            why.resize(why.size() - kept.size());
+        error =
+            fmt::format("{}; give --save another file, or --save :memory: to keep nothing", why);
+        return nullptr;
+    }
+    // A save moved aside for a fresh one is told, and play goes on.
+    for (const std::string& line : told)
+        fmt::print(stderr, "vexo: {}\n", line);
     return host;
 }
 

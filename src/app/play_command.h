@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vexo {
@@ -11,14 +12,20 @@ struct PlayOptions {
     uint64_t seed = 0;    // 0: a fresh seed each run
     std::string log_path;
     bool fast = false;
-    std::string scenes_dir = "scenes";
-    std::string settings_path = "config/settings.json";
-    int level = -1;         // >= 0: saved as the level to play, and open in the save
-    int mode = -1;          // >= 0: saved as the chosen mode (which opens modes up to it)
-    bool autopilot = true;  // the bot plays; without it nobody presses anything
-    int levels = 0;         // > 0: stop once this many levels have ended
-    std::string record;     // not empty: write the session as a scenario script here
+    std::string scenes_dir;                    // empty: the data folder's scenes/
+    std::optional<std::string> settings_path;  // unset: the data folder's; empty: none
+    std::optional<int> level;  // saved as the level to play (1: the first), open in the save
+    std::optional<int> mode;   // saved as the chosen mode (which opens the modes up to it)
+    bool autopilot = true;     // the bot plays; without it nobody presses anything
+    int levels = 0;            // > 0: stop once this many levels have ended
+    std::string summary_json;  // the summary and the ad report as JSON, to this file
+    std::string record;        // not empty: write the session as a scenario script here
 };
+
+// Exit codes of `vexo play`.
+inline constexpr int kPlayEnded = 0;
+inline constexpr int kPlayCannotStart = 1;  // a bad file or save
+inline constexpr int kPlayBadArguments = 2;
 
 // `vexo play`: the game from its start-up scene, with a live status line, played by the
 // autopilot; ends with the run's summary and the ad report.

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "ads/mediation/ad_report.h"
+#include "app/data_dir.h"
 #include "app/host.h"
 #include "app/scenario/runner.h"
 #include "platform/analytics/analytics.h"
@@ -66,9 +67,16 @@ int run_command(const RunOptions& options) {
         return kRunBadScript;
     }
 
+    std::string scenes_dir = options.scenes_dir;
+    std::optional<std::string> settings_path = options.settings_path;
+    if (std::string error = fill_in_data_paths(scenes_dir, settings_path); !error.empty()) {
+        fmt::print(stderr, "vexo: {}\n", error);
+        return kRunBadScript;
+    }
+
     HostOptions host_options;
-    host_options.scenes_dir = options.scenes_dir;
-    host_options.settings_path = options.settings_path;
+    host_options.scenes_dir = scenes_dir;
+    host_options.settings_path = *settings_path;
     host_options.save_path = options.save;
     host_options.seed = options.seed;
     host_options.log_path = options.log_path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vexo {
@@ -12,10 +13,10 @@ struct RunOptions {
     std::string script;
     std::string save = ":memory:";
     uint64_t seed = 1;
-    std::string log_path;  // empty: the debug log goes to stdout
-    std::string scenes_dir = "scenes";
-    std::string settings_path = "config/settings.json";  // empty: no settings file
-    std::string analytics_path;                          // analytics events as JSON lines
+    std::string log_path;                      // empty: the debug log goes to stdout
+    std::string scenes_dir;                    // empty: the data folder's scenes/
+    std::optional<std::string> settings_path;  // unset: the data folder's; empty: none
+    std::string analytics_path;                // analytics events as JSON lines
     bool analytics_on = false;
     std::string ads_plan;     // the ad network's fill plan (JSON)
     bool ads_report = false;  // print the ad report at the end
@@ -27,7 +28,9 @@ inline constexpr int kRunExpectationFailed = 1;
 inline constexpr int kRunBadScript = 2;  // also a run that cannot start (bad files, options)
 
 // `vexo run`: headless at 1/60 s a frame. Loads the scene (the scene's first frame runs),
-// then the script, then `frames` or `seconds` more. Faults go to stderr as FILE:LINE lines.
+// then the script, then `frames` or `seconds` more. Without a script, frames or seconds,
+// the run is that first frame of build index 0: a check that the game starts. Faults go
+// to stderr as FILE:LINE lines.
 int run_command(const RunOptions& options);
 
 }  // namespace vexo

@@ -38,6 +38,24 @@ class AutopilotLevel : public AutopilotInPlay {
     static constexpr int kLevel = 2;
 };
 
+TEST_F(AutopilotLevel, StoppingInPlayCountsTheLevelSoFar) {
+    start(1);
+    game().Score_Counter();
+    game().Score_Counter();
+    play(0.5);
+    pilot->stop();
+    ASSERT_EQ(summary().levels().size(), 1u);
+    const autopilot::LevelRecord& record = summary().levels().back();
+    EXPECT_EQ(record.outcome, autopilot::Outcome::Unfinished);
+    EXPECT_EQ(record.level, kLevel);
+    EXPECT_EQ(record.kills, game().S_Counter / 100) << "what the score on screen shows";
+    EXPECT_GE(record.kills, 2);
+    EXPECT_EQ(summary().kills(), record.kills);
+    EXPECT_TRUE(pilot->finished());
+    pilot->stop();
+    EXPECT_EQ(summary().levels().size(), 1u) << "stopping twice counts the level once";
+}
+
 TEST_F(AutopilotLevel, AWinIsRecordedAndTheCompletePanelAnswered) {
     for (uint64_t seed : {1, 2, 3, 4}) {
         SCOPED_TRACE(seed);

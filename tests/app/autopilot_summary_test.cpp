@@ -25,12 +25,33 @@ TEST(AutopilotSummary, TotalsTheLevelsAndShowsThemByTheirButtonNumber) {
     EXPECT_NE(table.find("levels played   3\n"), std::string::npos) << table;
     EXPECT_NE(table.find("game time       123.5 s\n"), std::string::npos) << table;
     // Level index 0 is the button "1".
-    EXPECT_NE(table.find("    1      1     0  won          3     30    20.5 s\n"),
+    EXPECT_NE(table.find("    1      1     0  won             3     30    20.5 s\n"),
               std::string::npos)
         << table;
-    EXPECT_NE(table.find("    2      2     0  lost         2     10    41.2 s\n"),
+    EXPECT_NE(table.find("    2      2     0  lost            2     10    41.2 s\n"),
               std::string::npos)
         << table;
+}
+
+TEST(AutopilotSummary, ALevelStoppedInPlayCountsWithWhatItHadSoFar) {
+    RunSummary summary;
+    summary.add_level({0, 0, Outcome::Won, 3, 30, 20.5});
+    summary.add_level({1, 0, Outcome::Unfinished, 2, 10, 7});
+    EXPECT_EQ(summary.won(), 1);
+    EXPECT_EQ(summary.lost(), 0);
+    EXPECT_EQ(summary.unfinished(), 1);
+    EXPECT_EQ(summary.ended(), 1) << "--levels counts only levels that ended";
+    EXPECT_EQ(summary.kills(), 5);
+    EXPECT_EQ(summary.coins(), 40);
+    const std::string table = summary.table();
+    EXPECT_NE(table.find("levels played   2\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("unfinished      1\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("kills           5\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("    2      2     0  unfinished      2     10     7.0 s\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(RunSummary().table().find("unfinished"), std::string::npos)
+        << "no such row when every level ended";
 }
 
 TEST(AutopilotSummary, TheRouteWrapsBetweenStepsAndKeepsEveryStep) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/host.h"
 #include "app_test_support.h"
@@ -59,6 +60,34 @@ TEST_F(HostSetup, OpensTheSaveAndWritesTheLogFile) {
     EXPECT_EQ(TempDir::read(options.log_path), "to the file\n");
     EXPECT_EQ(KeyValueStore::open(options.save_path, [](const std::string&) {})->get_int("coins"),
               3);
+}
+
+TEST_F(HostSetup, TellsTheSavesLaterTroubleAsItHappens) {
+    options.save_path = dir.path("save.db");
+    auto host = create();
+    ASSERT_TRUE(host);
+    // Another connection's write lock makes the next write fail, even for root.
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(options.save_path.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    host->engine().store().set_int("coins", 5);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    sqlite3_close(locker);
+    EXPECT_NE(told.find("vexo: save: could not store \"coins\" in " + options.save_path),
+              std::string::npos)
+        << told;
+}
+
+TEST_F(HostSetup, RefusesASaveItCannotKeep) {
+    std::filesystem::create_directories(dir.path("folder"));
+    options.save_path = dir.path("folder");
+    EXPECT_FALSE(create());
+    EXPECT_NE(error.find("is a folder, not a save file"), std::string::npos) << error;
+    options.save_path = dir.path("gone/save.db");
+    EXPECT_FALSE(create());
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("gone")));
 }
 
 TEST_F(HostSetup, RefusesBadFilesNamingTheFileAndTheFault) {

@@ -53,8 +53,16 @@ void Autopilot::tick() {
     else
         menu_.tick(now);
     summary_.set_game_time(engine_.clock().time());
-    if (options_.levels > 0 && int(summary_.levels().size()) >= options_.levels)
+    if (options_.levels > 0 && summary_.ended() >= options_.levels)
         finished_ = true;
+}
+
+void Autopilot::stop() {
+    if (in_level_)
+        level_.stop();
+    summary_.set_game_time(engine_.clock().time());
+    in_level_ = false;
+    finished_ = true;
 }
 
 }  // namespace vexo::autopilot

@@ -31,6 +31,9 @@ class Autopilot {
     // Call before each frame.
     void tick();
     bool finished() const { return finished_; }
+    // The run is over (a limit, the player's Ctrl-C, the game quitting): the level in
+    // play, if any, is counted in the summary. Ticks after it do nothing.
+    void stop();
     const RunSummary& summary() const { return summary_; }
 
     // The pilot's seed for a run's seed: a different stream from the game's.

@@ -213,7 +213,7 @@ void LevelPilot::give_up(Game_Manager& game, double now) {
         return;
     phase_ = Phase::Over;
     giving_up_ = false;
-    record_level(game, false);
+    record_level(game, Outcome::Lost);
     summary_.add_step("gave up");
     summary_.add_step("Home");
 }
@@ -277,7 +277,7 @@ void LevelPilot::watch_intro(Game_Manager& game, double now) {
 
 void LevelPilot::end_level(Game_Manager& game, bool won, double now) {
     phase_ = Phase::Over;
-    record_level(game, won);
+    record_level(game, won ? Outcome::Won : Outcome::Lost);
     summary_.add_step(won ? "won" : "lost");
     // Decided here, once, however long the panel's buttons take to come up: after a win
     // most go on and some go home to look at the menu, and some first double their
@@ -295,13 +295,21 @@ void LevelPilot::end_level(Game_Manager& game, bool won, double now) {
         pacing_.rest(now, random_, 1.0f, 2.5f);
 }
 
-void LevelPilot::record_level(Game_Manager& game, bool won) {
+void LevelPilot::stop() {
+    Game_Manager* game = Game_Manager::instance.get();
+    if (phase_ == Phase::Over || !game || !game->is_active_and_enabled())
+        return;
+    phase_ = Phase::Over;
+    record_level(*game, Outcome::Unfinished);
+}
+
+void LevelPilot::record_level(Game_Manager& game, Outcome outcome) {
     hands_.release_all();
     hands_.let_go_of_sticks();
     LevelRecord record;
     record.level = game.current_level();
     record.mode = game.current_mode();
-    record.outcome = won ? Outcome::Won : Outcome::Lost;
+    record.outcome = outcome;
     // Every kill shows as 100 on the score.
     record.kills = game.S_Counter / 100;
     record.coins = game.coins_collected();

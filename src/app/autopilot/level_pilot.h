@@ -39,6 +39,9 @@ class LevelPilot {
 
     void on_scene_loaded(double now);
     void tick(double now);
+    // The run stops: a level begun and not ended yet goes into the summary as unfinished,
+    // with what it had scored and picked up so far.
+    void stop();
 
   private:
     enum class Phase { Starting, Playing, Over };
@@ -47,7 +50,7 @@ class LevelPilot {
     void follow_rewards(Game_Manager& game, double now, bool ad_on_screen);
     void watch_intro(Game_Manager& game, double now);
     void end_level(Game_Manager& game, bool won, double now);
-    void record_level(Game_Manager& game, bool won);
+    void record_level(Game_Manager& game, Outcome outcome);
     void give_up(Game_Manager& game, double now);
     void answer_panel(Game_Manager& game, bool won, double now);
     bool end_offer(Game_Manager& game, bool won, double now);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace vexo::autopilot {
 
 std::string_view offer_name(Offer offer) {
@@ -22,6 +24,18 @@ std::string_view offer_name(Offer offer) {
     return "?";
 }
 
+std::string_view outcome_name(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Unfinished:
+            return "unfinished";
+    }
+    return "?";
+}
+
 void RunSummary::add_step(std::string step) {
     route_.push_back(std::move(step));
 }
@@ -38,7 +52,12 @@ int RunSummary::won() const {
 }
 
 int RunSummary::lost() const {
-    return int(levels_.size()) - won();
+    return int(std::count_if(levels_.begin(), levels_.end(),
+                             [](const LevelRecord& r) { return r.outcome == Outcome::Lost; }));
+}
+
+int RunSummary::unfinished() const {
+    return int(levels_.size()) - won() - lost();
 }
 
 int RunSummary::kills() const {
@@ -80,6 +99,8 @@ std::string RunSummary::table() const {
     row("levels played", std::to_string(levels_.size()));
     row("won", std::to_string(won()));
     row("lost", std::to_string(lost()));
+    if (unfinished() > 0)
+        row("unfinished", std::to_string(unfinished()));
     row("kills", std::to_string(kills()));
     row("coins", std::to_string(coins()));
     row("game time", fmt::format("{:.1f} s", game_time_));
@@ -88,14 +109,14 @@ std::string RunSummary::table() const {
     row("form changes", std::to_string(form_changes_));
     row("route", route_text());
     if (!levels_.empty()) {
-        out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>8}\n", "#", "level",
+        out += fmt::format("\n  {:>3}  {:>5}  {:>4}  {:<10}  {:>5}  {:>5}  {:>8}\n", "#", "level",
                            "mode", "outcome", "kills", "coins", "time");
         for (size_t i = 0; i < levels_.size(); ++i) {
             const LevelRecord& r = levels_[i];
             // Levels are shown by the number on their button, one more than the game's index.
-            out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<7}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
-                               r.level + 1, r.mode, r.outcome == Outcome::Won ? "won" : "lost",
-                               r.kills, r.coins, r.seconds);
+            out += fmt::format("  {:>3}  {:>5}  {:>4}  {:<10}  {:>5}  {:>5}  {:>6.1f} s\n", i + 1,
+                               r.level + 1, r.mode, outcome_name(r.outcome), r.kills, r.coins,
+                               r.seconds);
         }
     }
     bool heading = false;

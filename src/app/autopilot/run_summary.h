@@ -8,7 +8,11 @@
 
 namespace vexo::autopilot {
 
-enum class Outcome { Won, Lost };
+// How a level ended; Unfinished: the run stopped while it was being played.
+enum class Outcome { Won, Lost, Unfinished };
+
+// "won", "lost", "unfinished".
+std::string_view outcome_name(Outcome outcome);
 
 // The ad offers a player meets, by kind.
 enum class Offer { IntroSkip, DoubleCoins, FailDouble, Road, NextMode, YellowCover };
@@ -60,9 +64,15 @@ class RunSummary {
     const std::vector<LevelRecord>& levels() const { return levels_; }
     int won() const;
     int lost() const;
+    int unfinished() const;
+    int ended() const { return won() + lost(); }
     int kills() const;
     int coins() const;
     int shots() const { return shots_; }
+    int powers() const { return powers_; }
+    int form_changes() const { return form_changes_; }
+    double game_time() const { return game_time_; }
+    uint64_t seed() const { return seed_; }
 
     // The route joined with " > ", wrapped before `width` columns; continuation lines
     // are indented by `indent`.

@@ -92,6 +92,24 @@ bool name_taken(const std::string& name) {
            std::filesystem::file_type::not_found;
 }
 
+// A file name as the path of a "file:" URI: the characters that URIs give a meaning of
+// their own are percent-encoded.
+std::string uri_path(std::string_view path) {
+    // "file://x" would name a host; on Linux "//x" is the same file as "/x".
+    while (path.starts_with("//")) {
+        path.remove_prefix(1);
+    }
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 struct MovedAside {
     std::string target;  // empty when the move failed
     std::string error;
@@ -140,6 +158,9 @@ class KeyValueStore::Database {
     };
 
     static Opened open(const std::string& path);
+    // Opens without any write: `values` and `failure` tell what was found; an empty
+    // database is no failure, and `db` stays null.
+    static Opened open_read_only(const std::string& path, bool& empty);
 
     ~Database() {
         upsert_int_.reset();
@@ -297,6 +318,36 @@ KeyValueStore::Database::Opened KeyValueStore::Database::open(const std::string&
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         result.db = std::move(db);
     }
+    return result;
+}
+
+KeyValueStore::Database::Opened KeyValueStore::Database::open_read_only(const std::string& path,
+                                                                        bool& empty) {
+    Opened result;
+    empty = false;
+    // Without a write-ahead log beside it the file is the whole save, and "immutable" reads
+    // it without the lock files SQLite would otherwise create. With one, it must be read
+    // through that log, which needs its lock file (the game that wrote it made one).
+    std::error_code ec;
+    const bool has_log = std::filesystem::exists(path + "-wal", ec);
+    const std::string uri =
+        fmt::format("file:{}?{}", uri_path(path), has_log ? "mode=ro" : "immutable=1");
+    sqlite3* raw = nullptr;
+    const int code =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::unique_ptr<Database> db(new Database(raw));
+    if (code != SQLITE_OK) {
+        result.failure = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+        result.bad_content = is_content_error(code);
+        return result;
+    }
+    sqlite3_busy_timeout(raw, 0);
+    Contents contents = Contents::Empty;
+    db->check_contents(result, contents);
+    if (!result.failure && contents == Contents::Ours) {
+        db->load(result);
+    }
+    empty = !result.failure && contents == Contents::Empty;
     return result;
 }
 
@@ -488,6 +539,41 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path,
         fmt::format("save: {} is unreadable ({}); moved it to {} and started a new empty save",
                     path, reason, moved.target));
     return store;
+}
+
+SaveContents KeyValueStore::read_only(const std::string& path) {
+    SaveContents contents;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        contents.status = SaveContents::Status::NoSave;
+        return contents;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        // A pipe or a device could block or never end; no save is one of those.
+        contents.status = SaveContents::Status::CannotRead;
+        contents.reason =
+            std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+        return contents;
+    }
+    bool empty = false;
+    Database::Opened opened = Database::open_read_only(path, empty);
+    if (opened.failure) {
+        contents.status =
+            opened.bad_content ? SaveContents::Status::NotASave : SaveContents::Status::CannotRead;
+        contents.reason = one_line(*opened.failure);
+        return contents;
+    }
+    if (empty) {
+        contents.status = SaveContents::Status::NoSave;
+        contents.reason = "the file holds nothing yet";
+        return contents;
+    }
+    contents.status = SaveContents::Status::Read;
+    for (auto& [key, value] : opened.values) {
+        contents.entries.push_back({key, value});
+    }
+    return contents;
 }
 
 int32_t KeyValueStore::get_int(std::string_view key, int32_t default_value) const {

@@ -16,6 +16,14 @@ struct StoredValue {
     std::variant<int32_t, std::string> value;
 };
 
+// What a look at a save that changes nothing found.
+struct SaveContents {
+    enum class Status { Read, NoSave, NotASave, CannotRead };
+    Status status = Status::NoSave;
+    std::string reason;                // why it is not a save, or cannot be read
+    std::vector<StoredValue> entries;  // Read: sorted by key
+};
+
 // The player's saved progress: text keys holding either an int or a text. Reads come from
 // memory; every write reaches the disk (SQLite, WAL, synchronous=FULL) before it returns.
 // Owned and used by the main thread only.
@@ -27,6 +35,9 @@ class KeyValueStore {
     // such event, and write failures later on, are told through `report` as one line.
     static std::unique_ptr<KeyValueStore> open(const std::string& path,
                                                std::function<void(const std::string&)> report);
+    // Reads the save at `path` and writes nothing: no file is created, moved aside or
+    // changed. A log of writes a running (or crashed) game left beside it is read too.
+    static SaveContents read_only(const std::string& path);
 
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;

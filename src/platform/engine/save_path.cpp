@@ -1,9 +1,12 @@
 #include "platform/engine/save_path.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -40,6 +43,13 @@ std::string default_save_path() {
 }
 
 std::string default_save_path(const EnvLookup& getenv) {
+    const std::filesystem::path file = default_save_location(getenv);
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    return file.string();
+}
+
+std::string default_save_location(const EnvLookup& getenv) {
     std::filesystem::path directory = absolute_or_empty(getenv("XDG_DATA_HOME"));
     if (directory.empty()) {
         std::filesystem::path home = absolute_or_empty(getenv("HOME"));
@@ -50,9 +60,42 @@ std::string default_save_path(const EnvLookup& getenv) {
         directory = home / ".local" / "share";
     }
     directory /= "vexo";
-    std::error_code ignored;
-    std::filesystem::create_directories(directory, ignored);
     return (directory / "save.db").string();
+}
+
+SaveCheck check_save_path(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path == ":memory:") {
+        return {};
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
+        return {SaveFault::IsFolder, ""};
+    }
+    if (fs::exists(status)) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            return {SaveFault::NotWritable, std::strerror(errno)};
+        }
+        ::close(fd);
+        return {};
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return {SaveFault::NoFolder, folder.string()};
+    }
+    // Only creating the file tells for sure, whoever runs the game (root ignores modes).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return {SaveFault::NotWritable, std::strerror(errno)};
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return {};
 }
 
 }  // namespace vexo

@@ -14,5 +14,17 @@ using EnvLookup = std::function<const char*(const char*)>;
 // opening the store reports the problem.
 std::string default_save_path();
 std::string default_save_path(const EnvLookup& getenv);
+// The same path, without creating anything: for reading a save that may not exist.
+std::string default_save_location(const EnvLookup& getenv);
+
+// Why a save file could not be kept at a path, found before the store opens it.
+enum class SaveFault { None, IsFolder, NoFolder, NotWritable };
+struct SaveCheck {
+    SaveFault fault = SaveFault::None;
+    std::string detail;  // the folder that is missing, or the system's reason
+};
+// Checks that `path` names a file that can be written (created, if it does not exist yet:
+// a file made to test this is removed again). ":memory:" is always fine.
+SaveCheck check_save_path(const std::string& path);
 
 }  // namespace vexo

@@ -136,6 +136,10 @@ void FaultList::add(std::string_view path, std::string reason, long order) {
     faults_.push_back(Fault{order, fmt::format("{}: {}: {}", file_, shown(path), reason)});
 }
 
+void FaultList::add_file_fault(std::string reason) {
+    faults_.push_back(Fault{0, fmt::format("{}: {}", file_, reason)});
+}
+
 std::vector<std::string> FaultList::lines() const {
     std::vector<Fault> sorted = faults_;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -251,21 +255,21 @@ bool parse_json_text(std::string_view text, Json& out, FaultList& faults) {
 bool read_json_file(const std::string& path, Json& out, FaultList& faults) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        faults.add("", "the file does not exist");
+        faults.add_file_fault("the file does not exist");
         return false;
     }
     if (!std::filesystem::is_regular_file(path, ec)) {
-        faults.add("", "this is not a regular file");
+        faults.add_file_fault("this is not a regular file");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        faults.add("", fmt::format("cannot open the file: {}", std::strerror(errno)));
+        faults.add_file_fault(fmt::format("cannot open the file: {}", std::strerror(errno)));
         return false;
     }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        faults.add("", "cannot read the file");
+        faults.add_file_fault("cannot read the file");
         return false;
     }
     return parse_json_text(text, out, faults);

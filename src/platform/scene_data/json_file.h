@@ -28,6 +28,8 @@ class FaultList {
     explicit FaultList(std::string file) : file_(std::move(file)) {}
 
     void add(std::string_view path, std::string reason, long order = 0);
+    // A fault of the file as a whole (missing, unreadable): "FILE: reason", with no place.
+    void add_file_fault(std::string reason);
     bool empty() const { return faults_.empty(); }
     size_t size() const { return faults_.size(); }
     const std::string& file() const { return file_; }

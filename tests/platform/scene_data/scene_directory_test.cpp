@@ -44,7 +44,7 @@ void PrintTo(const BrokenBuildList& c, std::ostream* out) {
 }
 
 const BrokenBuildList kBrokenBuildLists[] = {
-    {"missing", nullptr, "build.json: /: the file does not exist"},
+    {"missing", nullptr, "build.json: the file does not exist"},
     {"malformed", "{\"scenes\": [\"A\",]}", "build.json: /: malformed JSON at line 1, column 17"},
     {"not an object", R"(["A"])",
      "build.json: /: expected an object {\"scenes\": [...]}, found list"},

@@ -57,7 +57,7 @@ void PrintTo(const BrokenScene& c, std::ostream* os) {
 
 const BrokenScene kBrokenScenes[] = {
     // The file itself.
-    {"missing file", "", "Broken.json: /: the file does not exist"},
+    {"missing file", "", "Broken.json: the file does not exist"},
     {"malformed", "{\"scene\": \"Broken\",\n \"objects\": [,]}",
      "/: malformed JSON at line 2, column 14: syntax error while parsing value - unexpected ','"},
     {"malformed, column counts characters", "{\"scene\": \"Brøkén\" x}",
