@@ -65,8 +65,8 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
     parts->sound = SoundSystem::create(options.mute, sound_error);
     if (!parts->sound)
         engine.diagnostics().warn(fmt::format("no sound: {}", sound_error));
-    // TODO(lead): hand the ad endings to the player once the SDK offers it.
-    (void)options.player_ends_ads;
+    if (options.player_ends_ads)
+        engine.service<ads::MobileAds>().set_player_ends_full_screen_ads(true);
     return std::unique_ptr<FrontEnd>(new FrontEnd(engine, std::move(parts)));
 }
 
