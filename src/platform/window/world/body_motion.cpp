@@ -113,7 +113,7 @@ void cut_scene_camera_motion(const GameObject& camera, Vec3& eye, Quat& rotation
         if (!animator)
             continue;
         const float t = animator->state_time();
-        eye += (rotation * Vec3::forward()) * (0.8f * t);
+        eye += (rotation * Vec3::forward()) * (1.2f * t);
         rotation = (Quat::euler(0, 3 * t, 0) * rotation).normalized();
         return;
     }

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "game_in_window.h"
+#include "gameplay/game_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/window/core/frame_capture.h"
 #include "platform/window/core/gl_window.h"
 #include "platform/window/world/world_renderer.h"
@@ -16,6 +19,8 @@ struct Shot {
     int level;
     int frames;  // played before the picture
     const char* file;
+    const char* show = nullptr;  // an object to activate first (a menu's display robot)
+    const char* call = nullptr;  // a Game_Manager method to call first (a change of form)
 };
 
 // Pictures of the scenes as a player first sees them, for looking at by eye:
@@ -34,12 +39,32 @@ TEST(WorldScreenshots, DISABLED_WritesScenesAt1280x720) {
     const Shot shots[] = {
         {"Startup", 1, 30, "/tmp/vexo_world_startup.png"},
         {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu.png"},
-        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_intro.png"},
-        {"GamePlay", 2, 180, "/tmp/vexo_world_gameplay.png"},
+        {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu_robot0.png", "/DisplayRobots/Robot0"},
+        {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu_robot1.png", "/DisplayRobots/Robot1"},
+        {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu_robot2.png", "/DisplayRobots/Robot2"},
+        {"GamePlay", 0, 150, "/tmp/vexo_world_gameplay_intro.png"},
+        {"GamePlay", 1, 180, "/tmp/vexo_world_gameplay.png"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_car.png", nullptr, "Transform_to_Car"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_tank.png", nullptr, "Transform_to_Tank"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_crane.png", nullptr,
+         "Transforn_Robot_to_Crane"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_flyer.png", nullptr, "Transform_to_Lion"},
     };
     for (const Shot& shot : shots) {
         auto host = testing::game_in_scene(shot.scene, shot.level, 7, error);
         ASSERT_NE(host, nullptr) << error;
+        if (shot.show) {
+            GameObject* shown = host->engine().world().find_path(shot.show);
+            ASSERT_NE(shown, nullptr) << shot.show;
+            shown->set_active(true);
+        }
+        if (shot.call) {
+            auto* manager = host->engine().world().find_object_of_type<Game_Manager>();
+            ASSERT_NE(manager, nullptr);
+            const MethodInfo* method = manager->type().find_method(shot.call);
+            ASSERT_NE(method, nullptr) << shot.call;
+            method->call(*manager, Value());
+        }
         host->engine().run_frames(uint64_t(shot.frames));
         renderer->draw(host->engine(), window->drawable_width(), window->drawable_height());
         FrameImage frame = capture_frame(window->drawable_width(), window->drawable_height());
