@@ -8,8 +8,10 @@
 namespace vexo::window::world {
 
 // A primitive's triangles: interleaved position (x, y, z) and normal (x, y, z) per vertex,
-// filling the unit cube around the origin as ShapeKind describes. Faces wind clockwise
-// seen from outside in the scene's left-handed axes (x right, y up, z forward).
+// centred on the origin and sized as ShapeKind describes. The cross product of each
+// triangle's edges (b - a) x (c - a) points out of the shape: counter-clockwise seen from
+// outside by right-handed reckoning, which is clockwise on the screen in the scene's
+// left-handed axes (x right, y up, z forward).
 struct MeshData {
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
