@@ -13,6 +13,12 @@ namespace vexo::window::ui {
 
 namespace {
 
+// Tints multiply unclamped (a hover brightens a tinted image too); colours clamp when
+// applied.
+Rgba tint_product(Rgba a, Rgba b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 Rgba times(Rgba color, Rgba tint) {
     return {std::min(color.r * tint.r, 1.0f), std::min(color.g * tint.g, 1.0f),
             std::min(color.b * tint.b, 1.0f), color.a * tint.a};
@@ -119,7 +125,7 @@ void add_canvas_items(const std::vector<ShownElement>& elements, const Button* h
         const Rgba tint = e.button ? button_tint(button_state(*e.button, hovered)) : Rgba{};
         if (e.image) {
             const SpriteLook look = sprite_look(e.image->sprite);
-            const Rgba image_tint = times(from_vec(e.image->color), tint);
+            const Rgba image_tint = tint_product(from_vec(e.image->color), tint);
             if (e.image->fill_amount.get() > 0)
                 add_look(list, filled_part(rect, e.image->fill_amount, e.image->fill_direction),
                          look, image_tint);
