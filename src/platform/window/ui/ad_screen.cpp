@@ -59,7 +59,7 @@ void add_cover(const ads::FullScreenAdOnScreen& ad, const TierOf& tier_of, DrawL
     list.add_quad({0, 0, kW, kH}, {0.16f, 0.05f, 0.3f, 1}, {0.03f, 0.02f, 0.08f, 1},
                   QuadShape::Box);
     const Rgba white{1, 1, 1, 1}, soft{0.8f, 0.8f, 0.9f, 1};
-    list.add_text({0, 40, 400, 60}, "Advertisement", soft, 36, TextAlignment::Left);
+    list.add_text({40, 40, 500, 60}, "Advertisement", soft, 36, TextAlignment::Left);
     list.add_text({260, 260, 1400, 160}, format_title(ad.format), white, 0, TextAlignment::Center);
     const std::string tier = tier_of ? tier_of(ad.unit_id) : std::string();
     list.add_owned_text({260, 440, 1400, 70},

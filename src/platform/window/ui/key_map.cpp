@@ -31,32 +31,31 @@ constexpr std::array<Names, 12> kDefault{
     "Pickup_AD_Panal/Close", "Shop/Select",        "Reward/Close"};
 
 constexpr std::array kButtonKeys{
-    ButtonKey{SDLK_SPACE, false, "Space", "jump (fly up in the air)", kJump},
-    ButtonKey{SDLK_c, false, "C", "fly down", kDescend},
-    ButtonKey{SDLK_LCTRL, false, "Left Ctrl", "fire", kFire},
-    ButtonKey{SDLK_e, false, "E", "super power", kPowers},
-    ButtonKey{SDLK_1, false, "1", "become the robot", kToRobot},
-    ButtonKey{SDLK_2, false, "2", "become the car", kToCar},
-    ButtonKey{SDLK_3, false, "3", "become the flying car", kToFlying},
-    ButtonKey{SDLK_4, false, "4", "become the tank", kToTank},
-    ButtonKey{SDLK_5, false, "5", "become the crane", kToCrane},
-    ButtonKey{SDLK_ESCAPE, false, "Esc", "pause / resume, close", kBack},
-    ButtonKey{SDLK_RETURN, false, "Enter", "the panel's main button", kDefault},
-    ButtonKey{SDLK_KP_ENTER, false, "Enter", "the panel's main button", kDefault},
+    ButtonKey{SDLK_SPACE, "Space", "jump (fly up in the air)", kJump},
+    ButtonKey{SDLK_c, "C", "fly down", kDescend},
+    ButtonKey{SDLK_LCTRL, "Left Ctrl", "fire", kFire},
+    ButtonKey{SDLK_e, "E", "super power", kPowers},
+    ButtonKey{SDLK_1, "1", "become the robot", kToRobot},
+    ButtonKey{SDLK_2, "2", "become the car", kToCar},
+    ButtonKey{SDLK_3, "3", "become the flying car", kToFlying},
+    ButtonKey{SDLK_4, "4", "become the tank", kToTank},
+    ButtonKey{SDLK_5, "5", "become the crane", kToCrane},
+    ButtonKey{SDLK_ESCAPE, "Esc", "pause / resume, close", kBack},
+    ButtonKey{SDLK_RETURN, "Enter", "the panel's main button", kDefault},
+    ButtonKey{SDLK_KP_ENTER, "Enter", "the panel's main button", kDefault},
 };
 
 constexpr std::array kMoveKeys{
-    StickKey{SDLK_w, false, 0, 1},     StickKey{SDLK_s, false, 0, -1},
-    StickKey{SDLK_a, false, -1, 0},    StickKey{SDLK_d, false, 1, 0},
-    StickKey{SDLK_UP, false, 0, 1},    StickKey{SDLK_DOWN, false, 0, -1},
-    StickKey{SDLK_LEFT, false, -1, 0}, StickKey{SDLK_RIGHT, false, 1, 0},
+    StickKey{SDLK_w, 0, 1},     StickKey{SDLK_s, 0, -1},    StickKey{SDLK_a, -1, 0},
+    StickKey{SDLK_d, 1, 0},     StickKey{SDLK_UP, 0, 1},    StickKey{SDLK_DOWN, 0, -1},
+    StickKey{SDLK_LEFT, -1, 0}, StickKey{SDLK_RIGHT, 1, 0},
 };
 
 constexpr std::array kLookKeys{
-    StickKey{SDLK_UP, true, 0, 1},
-    StickKey{SDLK_DOWN, true, 0, -1},
-    StickKey{SDLK_LEFT, true, -1, 0},
-    StickKey{SDLK_RIGHT, true, 1, 0},
+    StickKey{SDLK_UP, 0, 1},
+    StickKey{SDLK_DOWN, 0, -1},
+    StickKey{SDLK_LEFT, -1, 0},
+    StickKey{SDLK_RIGHT, 1, 0},
 };
 
 constexpr std::array<Names, 2> kMoveSticks{"MoveStick", "FlyStick"};
@@ -93,6 +92,9 @@ std::span<const StickKey> move_keys() {
 }
 std::span<const StickKey> look_keys() {
     return kLookKeys;
+}
+std::span<const std::string_view> fire_buttons() {
+    return kFire;
 }
 std::span<const std::string_view> stick_names(StickRole role) {
     if (role == StickRole::Move)

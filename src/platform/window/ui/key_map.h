@@ -16,7 +16,6 @@ namespace vexo::window::ui {
 // means an object B somewhere below an object A; a trailing '*' matches any ending.
 struct ButtonKey {
     int32_t key;  // SDL_Keycode
-    bool shift = false;
     std::string_view key_name;
     std::string_view meaning;
     std::span<const std::string_view> buttons;
@@ -25,7 +24,6 @@ struct ButtonKey {
 // A key that pushes a stick one way (-1..1 on each axis, y forward) while it is down.
 struct StickKey {
     int32_t key;
-    bool shift = false;  // with Shift the arrows look instead of moving
     float x = 0, y = 0;
 };
 
@@ -33,7 +31,10 @@ enum class StickRole { Move, Look };
 
 std::span<const ButtonKey> button_keys();
 std::span<const StickKey> move_keys();
+// With Shift held the arrows look instead of moving.
 std::span<const StickKey> look_keys();
+// The fire buttons of the forms, which a click on the city presses too.
+std::span<const std::string_view> fire_buttons();
 // The sticks that movement and looking push, by name (the first reachable one), and the
 // pedal buttons held instead of a movement stick (car form), each with the way it drives.
 std::span<const std::string_view> stick_names(StickRole role);

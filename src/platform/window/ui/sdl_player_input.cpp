@@ -27,12 +27,6 @@ namespace {
 // A drag on the 3D view shorter than this (reference units) is still a click.
 constexpr float kDragStart = 12;
 
-const std::array<std::string_view, 5>& fire_buttons() {
-    static const std::array<std::string_view, 5> names{"Fire", "Car_Shoot", "Tank_Shoot",
-                                                       "crane_Shoot", "FlyShoot"};
-    return names;
-}
-
 bool has_look_entry(int32_t key) {
     for (const StickKey& k : look_keys())
         if (k.key == key)
@@ -169,8 +163,8 @@ void SdlPlayerInput::pointer_up(float x, float y) {
     engine_.input().set_touch_count(0);
     if (Button* button = pointer_.button.get()) {
         button->pointer_up();
-        // A click is a release over the button it went down on.
-        if (hit_test(look_at_screen(), x, y).button == button)
+        // A click is a release over the button it went down on, with no ad come over it.
+        if (!screen_taken() && hit_test(look_at_screen(), x, y).button == button)
             button->click();
     }
     if (TouchJoystick* stick = pointer_.stick.get())
@@ -211,7 +205,8 @@ void SdlPlayerInput::key_up(int32_t key) {
     held_by_key_.erase(it);
     if (Button* button = held.get()) {
         button->pointer_up();
-        button->click();
+        if (!screen_taken())
+            button->click();
     }
 }
 
@@ -233,9 +228,9 @@ void SdlPlayerInput::drive_sticks() {
         }
     }
     const bool taken = screen_taken();
+    look_at_screen();
     const auto drive = [&](StickRole role, Ref<TouchJoystick>& held, float x, float y) {
-        TouchJoystick* stick =
-            taken ? nullptr : find_reachable_stick(look_at_screen(), stick_names(role));
+        TouchJoystick* stick = taken ? nullptr : find_reachable_stick(elements_, stick_names(role));
         if (held.get() != stick || (x == 0 && y == 0))
             release_key_stick(held);
         if (stick && (x != 0 || y != 0)) {
@@ -259,7 +254,7 @@ void SdlPlayerInput::drive_pedals(float x, float y) {
     for (const Pedal& pedal : pedals()) {
         const bool wanted = pedal.x * x + pedal.y * y > 0.5f;
         const std::string_view name[] = {pedal.button};
-        Button* button = wanted ? find_reachable_button(look_at_screen(), name) : nullptr;
+        Button* button = wanted ? find_reachable_button(elements_, name) : nullptr;
         for (auto it = key_pedals_.begin(); it != key_pedals_.end();) {
             Button* held = it->get();
             if (matches_name(held->game_object(), pedal.button) && held != button) {

@@ -97,6 +97,23 @@ TEST_F(KeyboardTest, EscapePausesAndResumes) {
     EXPECT_FALSE(pause_panel.active_self()) << "the panel covers the pause button: Esc resumes";
 }
 
+TEST(MenuKeys, EnterPressesTheMainButtonOfThePanelOnScreen) {
+    std::string error;
+    auto host = testing::game_in_scene("MainMenu", 1, error);
+    ASSERT_NE(host, nullptr) << error;
+    Engine& engine = host->engine();
+    engine.run_frames(30);
+    GameObject& main_menu = testing::object_at(engine, "/Canvas/MainMenu");
+    GameObject& modes = testing::object_at(engine, "/Canvas/ModeSelection");
+    ASSERT_TRUE(main_menu.active_self());
+    auto input = PlayerInput::create(engine);
+    input->handle(key(SDL_KEYDOWN, SDLK_RETURN), 1280, 720, 1);
+    input->handle(key(SDL_KEYUP, SDLK_RETURN), 1280, 720, 1);
+    engine.step_frame();
+    EXPECT_FALSE(main_menu.active_self()) << "Play went through";
+    EXPECT_TRUE(modes.active_self());
+}
+
 TEST_F(KeyboardTest, F1TogglesTheKeyMap) {
     EXPECT_FALSE(input_->key_map_shown());
     send(key(SDL_KEYDOWN, SDLK_F1));

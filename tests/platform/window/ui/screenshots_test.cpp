@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/ads_sdk/ads_sdk.h"
 #include "platform/window/core/frame_capture.h"
 #include "platform/window/core/gl_window.h"
 #include "platform/window/ui/canvas_renderer.h"
@@ -89,6 +90,25 @@ TEST(CanvasScreenshots, DISABLED_WritesMenusAndHudAt1280x720) {
         renderer->draw(host->engine(), window->drawable_width(), window->drawable_height());
         FrameImage frame = capture_frame(window->drawable_width(), window->drawable_height());
         ASSERT_TRUE(write_png(frame, shot.file, error)) << error;
+    }
+    // A rewarded video over the HUD, as a player meets it.
+    {
+        auto host = testing::game_in_scene("GamePlay", 2, error);
+        ASSERT_NE(host, nullptr) << error;
+        Engine& engine = host->engine();
+        auto& ads = engine.service<ads::MobileAds>();
+        ads.set_player_ends_full_screen_ads(true);
+        ads::RewardedAd ad(ads, "vexo-test/rewarded-high");
+        ad.load(ads::AdRequest{});
+        engine.run_frames(60);
+        ad.show();
+        engine.run_frames(40);
+        renderer->set_ad_unit_tier([](const std::string&) { return "high"; });
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->draw(engine, window->drawable_width(), window->drawable_height());
+        ASSERT_TRUE(write_png(capture_frame(window->drawable_width(), window->drawable_height()),
+                              "/tmp/vexo_ui_ad_cover.png", error))
+            << error;
     }
     glClear(GL_COLOR_BUFFER_BIT);
     renderer->draw_key_map(window->drawable_width(), window->drawable_height());
