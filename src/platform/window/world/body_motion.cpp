@@ -57,17 +57,18 @@ void add_state_motion(const Animator& animator, BodyMotion& m) {
 
 }  // namespace
 
-BodyMotion body_motion(const GameObject& object, double game_time) {
+BodyMotion body_motion(const GameObject& object, double game_time, float tracked_speed) {
     BodyMotion m;
     m.time = float(game_time);
-    // Walking shows from the body's own speed over the ground.
+    // Walking shows from the speed over the ground: the body's, or the one seen.
+    float speed = tracked_speed;
     if (const auto* body = object.get_component<Rigidbody>(); body && !body->is_kinematic) {
         Vec3 v = body->velocity;
-        float speed = std::sqrt(v.x * v.x + v.z * v.z);
-        if (speed > 0.3f) {
-            m.walk = clamp01(speed / 4);
-            m.walk_phase = float(std::fmod(game_time * (3.0 + speed), 2 * kPi));
-        }
+        speed = std::max(speed, std::sqrt(v.x * v.x + v.z * v.z));
+    }
+    if (speed > 0.3f) {
+        m.walk = clamp01(speed / 4);
+        m.walk_phase = float(std::fmod(game_time * (3.0 + speed), 2 * kPi));
     }
     if (const Animator* animator = showing_animator(object))
         add_state_motion(*animator, m);

@@ -20,10 +20,13 @@ struct BodyMotion {
     float time = 0;        // game seconds, for spinning and pulsing parts
 };
 
-BodyMotion body_motion(const GameObject& object, double game_time);
+// `tracked_speed`: how fast the object moved over the ground since the last frame drawn
+// (m/s), for objects that game code moves by placing them rather than through a body.
+BodyMotion body_motion(const GameObject& object, double game_time, float tracked_speed = 0);
 
-// The movement of one part of a model, in the part's own space (before its size): limbs
-// turn about their top end, spinning parts about their vertical axis.
+// The movement of one part of a model, about its centre in the model's axes (before its
+// own rotation and size): limbs turn about their top end, spinning parts about the
+// vertical.
 Mat4 part_motion(const ModelPart& part, const BodyMotion& body);
 
 // How a camera under a playing animator (a cut-scene's) moves from its placed pose:

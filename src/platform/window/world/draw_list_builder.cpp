@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/packages/third_person.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/window/world/body_motion.h"
@@ -30,6 +31,15 @@ std::array<float, 4> pattern_of(bool striped, const Material* material, float le
     return {1, offset, std::max(1.0f, std::round(length / 0.4f)), 0};
 }
 
+// A camera carried by a third-person rig takes the rig's field of view, which powers
+// widen and narrow at run time.
+float field_of_view(const Camera& camera) {
+    for (const GameObject* o = &camera.game_object(); o; o = o->parent())
+        if (const auto* rig = o->get_component<ThirdPersonCamera>())
+            return rig->field_of_view();
+    return camera.field_of_view;
+}
+
 float length_along_z(const Mat4& m) {
     return std::sqrt(m.at(0, 2) * m.at(0, 2) + m.at(1, 2) * m.at(1, 2) + m.at(2, 2) * m.at(2, 2));
 }
@@ -40,9 +50,11 @@ void DrawListBuilder::build(Engine& engine, float aspect, DrawList& out) {
     out.clear();
     out_ = &out;
     time_ = engine.clock().time();
+    ++builds_;
     camera_ = nullptr;
     for (const GameObject* root : engine.world().roots())
         visit(*root, Vec3::zero(), Quat::identity());
+    std::erase_if(tracked_, [this](const auto& entry) { return entry.second.seen != builds_; });
 
     ViewSetup& view = out.view;
     float fov = 60, near_plane = 0.3f, far_plane = 1000;
@@ -51,7 +63,7 @@ void DrawListBuilder::build(Engine& engine, float aspect, DrawList& out) {
     view.from_scene_camera = camera_ != nullptr;
     if (camera_) {
         // Odd values in scene data still give a usable view.
-        fov = std::clamp(camera_->field_of_view, 1.0f, 170.0f);
+        fov = std::clamp(field_of_view(*camera_), 1.0f, 170.0f);
         near_plane = std::max(camera_->near_plane, 0.01f);
         far_plane = std::max(camera_->far_plane, near_plane * 2);
         eye = camera_position_;
@@ -93,10 +105,11 @@ void DrawListBuilder::visit(const GameObject& object, Vec3 parent_position, Quat
 
 void DrawListBuilder::add_renderer(const GameObject& object, const Renderer& renderer,
                                    Vec3 position, Quat rotation) {
-    const BodyMotion motion = body_motion(object, time_);
+    const Model* model = renderer.model.get();
+    const BodyMotion motion =
+        body_motion(object, time_, model ? ground_speed(object, position) : 0.0f);
     const Mat4 look = pose_matrix(position, rotation, object.local_scale()) * motion.body *
                       translation(renderer.offset) * scaling(renderer.size);
-    const Model* model = renderer.model.get();
     if (!model) {
         ShapeInstance& shape = out_->of(renderer.shape).emplace_back();
         shape.model = look;
@@ -107,9 +120,10 @@ void DrawListBuilder::add_renderer(const GameObject& object, const Renderer& ren
     }
     for (const ModelPart& part : model->parts) {
         ShapeInstance& shape = out_->of(part.shape).emplace_back();
-        shape.model = look * translation(part.offset) *
-                      world::rotation(Quat::euler(part.rotation)) * part_motion(part, motion) *
-                      scaling(part.size);
+        // The motion goes before the part's own rotation: a coin stood on its edge still
+        // spins about the vertical, a leg swings about its top end.
+        shape.model = look * translation(part.offset) * part_motion(part, motion) *
+                      world::rotation(Quat::euler(part.rotation)) * scaling(part.size);
         const Material* material =
             part.material >= 0 ? renderer.material(size_t(part.material)) : nullptr;
         if (part.material >= 0 && !material)
@@ -119,6 +133,24 @@ void DrawListBuilder::add_renderer(const GameObject& object, const Renderer& ren
         shape.pattern =
             pattern_of(part.striped || renderer.striped, material, length_along_z(shape.model));
     }
+}
+
+float DrawListBuilder::ground_speed(const GameObject& object, Vec3 position) {
+    const Handle h = object.handle();
+    Tracked& t = tracked_[(uint64_t(h.index) << 32) | h.generation];
+    if (t.seen != 0 && time_ > t.time) {
+        const Vec3 moved = position - t.position;
+        t.speed = std::sqrt(moved.x * moved.x + moved.z * moved.z) / float(time_ - t.time);
+    } else if (t.seen == 0) {
+        t.speed = 0;
+    }
+    // The same game time (a paused game, or drawing twice) keeps the last speed.
+    if (t.seen == 0 || time_ > t.time) {
+        t.position = position;
+        t.time = time_;
+    }
+    t.seen = builds_;
+    return t.speed;
 }
 
 }  // namespace vexo::window::world

@@ -50,10 +50,15 @@ out vec4 frag_color;
 void main() {
     vec3 n = normalize(world_normal);
     float sun = max(dot(n, -sun_direction), 0.0);
+    // Sky light from above, less of it bounced up from the ground, and a weak fill from
+    // the side away from the sun, so that no face is left flat and dark.
+    vec3 ambient = ambient_color * mix(0.65, 1.0, 0.5 + 0.5 * n.y);
+    vec3 away_from_sun = normalize(vec3(sun_direction.x, 0.0, sun_direction.z) + 1e-4);
+    float fill = 0.3 * max(dot(n, away_from_sun), 0.0);
     vec3 base = surface_color.rgb;
     if (striped > 0.5 && fract(stripe_coordinate) < 0.5)
         base *= 0.35;
-    vec3 lit = base * (ambient_color + sun_color * sun);
+    vec3 lit = base * (ambient + sun_color * sun + vec3(fill));
     float distance_to_eye = length(world_position - eye);
     float fog = clamp((distance_to_eye - fog_range.x) / (fog_range.y - fog_range.x), 0.0, 1.0);
     frag_color = vec4(mix(lit, sky_color, fog), 1.0);

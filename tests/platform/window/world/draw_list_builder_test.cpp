@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game_in_window.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/packages/third_person.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -100,6 +102,59 @@ TEST(DrawListBuilder, ViewLooksAlongTheCamerasForwardAxis) {
     EXPECT_GT(clip.transform_point({11, 2, 2}).x, 0);  // +x forward: right is -z
 }
 
+// ---- Walking, on objects made in code -------------------------------------------------
+
+// A two-legged model on an object that game code moves by placing it, as enemies move.
+class WalkingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        register_render_types();
+        GameObject& asset = engine_.world().create_object("Legs");
+        auto& model = asset.add_component<Model>();
+        for (PartMotion leg : {PartMotion::LeftLeg, PartMotion::RightLeg}) {
+            ModelPart part;
+            part.offset = {leg == PartMotion::LeftLeg ? -0.2f : 0.2f, 0.45f, 0};
+            part.size = {0.25f, 0.9f, 0.25f};
+            part.motion = leg;
+            model.parts.push_back(part);
+        }
+        walker_ = &engine_.world().create_object("Walker");
+        walker_->add_component<MeshRenderer>().model = Ref<Model>(&model);
+    }
+    // How far the left leg leans from upright, as the sine of the angle.
+    float left_leg_lean() {
+        builder_.build(engine_, kAspect, list_);
+        const Mat4* leg = nullptr;
+        for (const ShapeInstance& s : list_.of(ShapeKind::Box))
+            if (translation_of(s.model).x < walker_->position().x)
+                leg = &s.model;
+        EXPECT_NE(leg, nullptr);
+        Vec3 up{leg->at(0, 1), leg->at(1, 1), leg->at(2, 1)};
+        return std::fabs(up.z) / up.length();
+    }
+
+    Engine engine_;
+    GameObject* walker_ = nullptr;
+    DrawListBuilder builder_;
+    DrawList list_;
+};
+
+TEST_F(WalkingTest, LegsSwingWhileTheObjectMovesAndHangStillWhenItStops) {
+    float most_lean = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        walker_->set_position(walker_->position() + Vec3{0, 0, 0.05f});  // 3 m/s
+        engine_.step_frame();
+        most_lean = std::max(most_lean, left_leg_lean());
+    }
+    EXPECT_GT(most_lean, 0.2f);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        engine_.step_frame();
+        left_leg_lean();
+    }
+    EXPECT_NEAR(left_leg_lean(), 0, 1e-4f);
+}
+
 // ---- The real scenes -------------------------------------------------------------------
 
 class GameDrawListTest : public ::testing::Test {
@@ -142,6 +197,17 @@ TEST_F(GameDrawListTest, PlayIsSeenFromTheHerosCameraAndAVehicleFromTheDriveCame
     const GameObject& drive_camera = object("/Drive_Camera");
     ASSERT_TRUE(drive_camera.active_in_hierarchy());
     EXPECT_TRUE(near(build().view.eye, drive_camera.position()));
+}
+
+TEST_F(GameDrawListTest, TheHerosViewWidensWithItsRigsFieldOfView) {
+    load("GamePlay", 1);
+    engine().run_frames(2);
+    // The projection's vertical scale is 1 / tan(fov / 2).
+    EXPECT_NEAR(build().view.projection.at(1, 1), 1 / std::tan(30 * 3.14159265f / 180), 1e-3f);
+    auto* rig = object("/Third_Cam").get_component<ThirdPersonCamera>();
+    ASSERT_NE(rig, nullptr);
+    rig->states.front().field_of_view = 90;  // as the speed power does
+    EXPECT_NEAR(build().view.projection.at(1, 1), 1, 1e-3f);
 }
 
 TEST_F(GameDrawListTest, TheIntroCutSceneTakesOverAndMovesItsCamera) {
