@@ -82,7 +82,7 @@ Rgba button_tint(ButtonState state) {
         case ButtonState::Pressed:
             return {0.72f, 0.72f, 0.72f, 1};
         case ButtonState::Disabled:
-            return {0.55f, 0.55f, 0.55f, 0.6f};
+            return {0.6f, 0.6f, 0.6f, 0.85f};
         case ButtonState::Normal:
             break;
     }

@@ -21,11 +21,12 @@ struct ReferenceRect {
 };
 
 enum class QuadShape {
-    Box,      // sharp corners
-    Rounded,  // corners rounded by a fifth of the shorter side
-    Disc,     // the ellipse inside the rectangle
-    Ring,     // the outline of that ellipse
-    Lock,     // a padlock, as large as fits
+    Box,       // sharp corners
+    Rounded,   // corners rounded by a fifth of the shorter side
+    Disc,      // the ellipse inside the rectangle
+    Ring,      // the outline of that ellipse
+    Lock,      // a padlock, as large as fits
+    Vignette,  // see-through in the middle, darkening towards the corners
 };
 
 // One thing to paint: a quad (a colour from top to bottom, in a shape) or a text laid out

@@ -77,6 +77,8 @@ void DrawListPainter::paint_text(const DrawItem& item, const CanvasView& view) {
     const int glyph_size = std::min(int(size), GlyphAtlas::kMaxPixelSize);
     const float glyph_scale = size / float(glyph_size);
     const float line_step = size * kLineSpacing;
+    const float shadow_offset = std::max(1.0f, std::round(size / 22));
+    const Rgba shadow_color{0, 0, 0, 0.45f * item.color.a};
     const float block_h = line_step * float(lines_.size());
     float y = box_y + (box_h - block_h) / 2;
     if (aligned_top(item.alignment))
@@ -100,6 +102,10 @@ void DrawListPainter::paint_text(const DrawItem& item, const CanvasView& view) {
             const float cell_h = float(g->height) * glyph_scale;
             const PixelRect cell{x, std::round(y + (line_step - cell_h) / 2),
                                  float(g->width) * glyph_scale, cell_h};
+            // A soft drop shadow keeps light text readable over a bright 3D view.
+            const PixelRect shadow{cell.x + shadow_offset, cell.y + shadow_offset, cell.width,
+                                   cell.height};
+            quads_->glyph(shadow, g->u0, g->v0, g->u1, g->v1, shadow_color);
             quads_->glyph(cell, g->u0, g->v0, g->u1, g->v1, item.color);
             x += g->advance * glyph_scale;
         }

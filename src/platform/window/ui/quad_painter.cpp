@@ -54,6 +54,9 @@ void main() {
     float coverage = 1.0;
     if (v_mode > 9.5) {
         coverage = texture(atlas, v_uv).r;
+    } else if (v_mode > 4.5) {
+        // A vignette: clear in the middle, full towards the corners.
+        coverage = clamp((length((v_local - 0.5) * 2.0) - 0.45) / 0.85, 0.0, 1.0);
     } else if (v_mode > 3.5) {
         // A padlock: a body with a shackle over it, in the middle of the quad.
         float side = min(v_size.x, v_size.y);

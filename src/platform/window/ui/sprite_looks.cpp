@@ -20,7 +20,9 @@ struct NamedLook {
 // The game's sprites by name. Symbols use only characters the bundled font has.
 constexpr std::array kLooks{
     // Backgrounds, bars and panels.
-    NamedLook{"menu_background_city", {rgb(0x1b2a4a), rgb(0x0b1020), QuadShape::Box, ""}},
+    // The menus' city is the 3D view behind them, framed so the hero in the middle shows.
+    NamedLook{"menu_background_city",
+              {rgb(0x1b2a4a, 0.9f), rgb(0x0b1020, 0.95f), QuadShape::Vignette, ""}},
     NamedLook{"ui_topbar", {rgb(0x0d1526, 0.85f), rgb(0x0d1526, 0.55f), QuadShape::Box, ""}},
     NamedLook{"ui_dim", {rgb(0x000000, 0.6f), rgb(0x000000, 0.6f), QuadShape::Box, ""}},
     NamedLook{"ui_panel", {rgb(0x2c3e66), rgb(0x1a2540), QuadShape::Rounded, ""}},
