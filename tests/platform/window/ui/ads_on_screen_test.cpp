@@ -83,6 +83,24 @@ TEST(AdsOnScreen, TheCloseButtonEndsTheAdAsClosedAndWaitingItOutAsWatched) {
     }
 }
 
+TEST(AdsOnScreen, KeysReachNothingUnderTheAd) {
+    AdOverButton s;
+    s.under_close.game_object().set_name("PauseButton");
+    SDL_Event e{};
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.type = SDL_KEYDOWN;
+    s.input->handle(e, 1920, 1080, 1);
+    e.type = SDL_KEYUP;
+    s.input->handle(e, 1920, 1080, 1);
+    EXPECT_EQ(s.tally->clicks + s.tally->presses, 0);
+    s.frames_until_gone();
+    e.type = SDL_KEYDOWN;
+    s.input->handle(e, 1920, 1080, 1);
+    e.type = SDL_KEYUP;
+    s.input->handle(e, 1920, 1080, 1);
+    EXPECT_EQ(s.tally->clicks, 1) << "once the ad is gone";
+}
+
 TEST(AdsOnScreen, TheCoverNamesTheAdItsTierAndTheTimeLeft) {
     AdOverButton s;
     s.engine.run_frames(30);  // half a second of two

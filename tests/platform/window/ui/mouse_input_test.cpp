@@ -69,6 +69,35 @@ TEST(MouseInput, AClickRunsOnlyTheButtonAFingerWouldReach) {
     }
 }
 
+TEST(MouseInput, ClicksMapThroughTheLetterboxOfAWiderWindow) {
+    MouseScreen s;
+    // 800x360: the canvas is 640 wide in the middle, with 80-pixel bars on both sides.
+    const auto click_window = [&](int x, int y) {
+        SDL_Event e{};
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.type = SDL_MOUSEBUTTONDOWN;
+        s.input->handle(e, 800, 360, 1);
+        e.type = SDL_MOUSEBUTTONUP;
+        s.input->handle(e, 800, 360, 1);
+    };
+    click_window(150, 125);  // where Play would be without the bar
+    EXPECT_EQ(s.tally->clicks, 0);
+    click_window(80 + 150, 125);
+    EXPECT_EQ(s.tally->clicks, 1);
+    // A high-DPI window: events in window points, two drawable pixels each.
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 75;
+    e.button.y = 62;
+    e.type = SDL_MOUSEBUTTONDOWN;
+    s.input->handle(e, 640, 360, 2);
+    e.type = SDL_MOUSEBUTTONUP;
+    s.input->handle(e, 640, 360, 2);
+    EXPECT_EQ(s.tally->clicks, 2);
+}
+
 TEST(MouseInput, AHoldPressesUntilReleaseAndSlidingOffDoesNotClick) {
     MouseScreen s;
     s.send(mouse_button(SDL_MOUSEBUTTONDOWN, 450, 375));
