@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/packages/touch_controls.h"
+#include "platform/ui/button.h"
 #include "platform/window/ui/player_input.h"
 #include "ui_game.h"
 
@@ -62,6 +63,28 @@ TEST_F(KeyboardTest, MovementKeysPushTheMovementStick) {
         step();
         EXPECT_FLOAT_EQ(axis(c.axis), 0);
     }
+}
+
+TEST_F(KeyboardTest, InTheCarTheMovementKeysHoldThePedals) {
+    send(key(SDL_KEYDOWN, SDLK_2));
+    send(key(SDL_KEYUP, SDLK_2));
+    for (int i = 0; i < 120; ++i)
+        step();
+    GameObject& accelerate = testing::object_at(engine(), "/Canvas/Hud/Car_Controlls/Accelerate");
+    ASSERT_TRUE(accelerate.active_in_hierarchy()) << "the car's controls are on screen";
+    send(key(SDL_KEYDOWN, SDLK_w));
+    step();
+    EXPECT_TRUE(accelerate.get_component<Button>()->held());
+    EXPECT_FLOAT_EQ(axis("Vertical"), 1);
+    send(key(SDL_KEYDOWN, SDLK_a));
+    step();
+    EXPECT_FLOAT_EQ(axis("Horizontal"), -1) << "steering while driving";
+    send(key(SDL_KEYUP, SDLK_w));
+    send(key(SDL_KEYUP, SDLK_a));
+    step();
+    EXPECT_FALSE(accelerate.get_component<Button>()->held());
+    EXPECT_EQ(axis("Vertical"), 0);
+    EXPECT_EQ(axis("Horizontal"), 0);
 }
 
 TEST_F(KeyboardTest, AKeyDoesNothingWhileItsControlIsHidden) {
