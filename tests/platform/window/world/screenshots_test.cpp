@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game_in_window.h"
-#include "gameplay/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/window/core/frame_capture.h"
@@ -20,7 +19,7 @@ struct Shot {
     int frames;  // played before the picture
     const char* file;
     const char* show = nullptr;  // an object to activate first (a menu's display robot)
-    const char* call = nullptr;  // a Game_Manager method to call first (a change of form)
+    const char* call = nullptr;  // "Type.method" to call first (a change of form, a power)
 };
 
 // Pictures of the scenes as a player first sees them, for looking at by eye:
@@ -44,11 +43,18 @@ TEST(WorldScreenshots, DISABLED_WritesScenesAt1280x720) {
         {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu_robot2.png", "/DisplayRobots/Robot2"},
         {"GamePlay", 0, 150, "/tmp/vexo_world_gameplay_intro.png"},
         {"GamePlay", 1, 180, "/tmp/vexo_world_gameplay.png"},
-        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_car.png", nullptr, "Transform_to_Car"},
-        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_tank.png", nullptr, "Transform_to_Tank"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_car.png", nullptr,
+         "Game_Manager.Transform_to_Car"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_tank.png", nullptr,
+         "Game_Manager.Transform_to_Tank"},
         {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_crane.png", nullptr,
-         "Transforn_Robot_to_Crane"},
-        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_flyer.png", nullptr, "Transform_to_Lion"},
+         "Game_Manager.Transforn_Robot_to_Crane"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_flyer.png", nullptr,
+         "Game_Manager.Transform_to_Lion"},
+        {"GamePlay", 1, 80, "/tmp/vexo_world_gameplay_power.png", nullptr,
+         "my_Power_Handler.SuperPower"},
+        {"GamePlay", 1, 40, "/tmp/vexo_world_gameplay_tornado.png", nullptr,
+         "my_Power_Handler.TornadoCaller"},
     };
     for (const Shot& shot : shots) {
         auto host = testing::game_in_scene(shot.scene, shot.level, 7, error);
@@ -59,11 +65,16 @@ TEST(WorldScreenshots, DISABLED_WritesScenesAt1280x720) {
             shown->set_active(true);
         }
         if (shot.call) {
-            auto* manager = host->engine().world().find_object_of_type<Game_Manager>();
-            ASSERT_NE(manager, nullptr);
-            const MethodInfo* method = manager->type().find_method(shot.call);
-            ASSERT_NE(method, nullptr) << shot.call;
-            method->call(*manager, Value());
+            const std::string call = shot.call;
+            const size_t dot = call.find('.');
+            const TypeInfo* type = TypeRegistry::global().find(call.substr(0, dot));
+            ASSERT_NE(type, nullptr) << call;
+            auto found = host->engine().world().find_components(*type, false);
+            ASSERT_FALSE(found.empty()) << call;
+            const MethodInfo* method = type->find_method(call.substr(dot + 1));
+            ASSERT_NE(method, nullptr) << call;
+            // Methods that take a number (a power's) get 1.
+            method->call(*found.front(), method->has_argument ? Value(int64_t(1)) : Value());
         }
         host->engine().run_frames(uint64_t(shot.frames));
         renderer->draw(host->engine(), window->drawable_width(), window->drawable_height());
