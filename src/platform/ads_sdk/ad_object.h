@@ -56,7 +56,13 @@ class AdObject {
     // touch `self` after the raise: a handler may have destroyed it.
     template <class Self, class Step>
     void after(double delay, Step step) {
-        schedule(ads_, delay, [link = link_, step = std::move(step)]() mutable {
+        after_for<Self>(ads_, link_, delay, std::move(step));
+    }
+    // The same for an object known by its link only: it may be gone by the time of the
+    // call.
+    template <class Self, class Step>
+    static void after_for(MobileAds& ads, std::shared_ptr<AdLink> link, double delay, Step step) {
+        schedule(ads, delay, [link = std::move(link), step = std::move(step)]() mutable {
             step(static_cast<Self*>(link->object));
         });
     }

@@ -4,6 +4,7 @@
 #include "platform/ads_sdk/ad_event.h"
 #include "platform/ads_sdk/ad_types.h"
 #include "platform/ads_sdk/app_open_ad.h"
+#include "platform/ads_sdk/banner_layout.h"
 #include "platform/ads_sdk/banner_view.h"
 #include "platform/ads_sdk/fill_plan.h"
 #include "platform/ads_sdk/interstitial_ad.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ads_sdk/ad_event.h"
 #include "platform/ads_sdk/presented_ad_events.h"
@@ -29,6 +30,7 @@ class AppOpenAd final : public detail::PresentedFullScreenAd {
 
     void show();
     ScreenOrientation orientation() const { return orientation_; }
+    std::string_view format_name() const override { return "app_open"; }
 
   private:
     AppOpenAd(MobileAds& ads, std::string unit_id, ScreenOrientation orientation)

@@ -1,5 +1,7 @@
 #include "platform/ads_sdk/banner_view.h"
 
+#include <vector>
+
 #include "platform/ads_sdk/mobile_ads.h"
 
 namespace vexo::ads {
@@ -8,7 +10,21 @@ using detail::EventAccess;
 
 BannerView::BannerView(MobileAds& ads, std::string unit_id, BannerSize size,
                        BannerPosition position)
-    : AdObject(ads, std::move(unit_id)), size_(size), position_(position) {}
+    : AdObject(ads, std::move(unit_id)),
+      id_(++ads.next_banner_id_),
+      size_(size),
+      position_(position) {
+    ads.banners_.push_back(this);
+}
+
+BannerView::~BannerView() {
+    leave_screen();
+}
+
+void BannerView::leave_screen() {
+    std::vector<BannerView*>& banners = sdk().banners_;
+    std::erase(banners, this);
+}
 
 bool BannerView::impression_due() const {
     return is_visible() && !impression_recorded_ && plan_of(sdk()).paid_event != PaidEvent::Never;
@@ -74,6 +90,7 @@ void BannerView::destroy() {
     check_caller();
     end_life();
     loaded_ = false;
+    leave_screen();
     on_ad_loaded.clear();
     on_ad_failed_to_load.clear();
     on_ad_opening.clear();

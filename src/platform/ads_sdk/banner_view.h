@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ads_sdk/ad_event.h"
@@ -15,6 +16,7 @@ class MobileAds;
 class BannerView final : public detail::AdObject {
   public:
     BannerView(MobileAds& ads, std::string unit_id, BannerSize size, BannerPosition position);
+    ~BannerView() override;
 
     // Each load asks again; the banner holds the answer to its latest request.
     void load(const AdRequest& request);
@@ -33,6 +35,8 @@ class BannerView final : public detail::AdObject {
     bool is_visible() const { return is_loaded() && !hidden_; }
     BannerPosition position() const { return position_; }
     BannerSize size() const { return size_; }
+    // Names the banner in MobileAds::visible_banners.
+    uint64_t id() const { return id_; }
 
     AdEvent<> on_ad_loaded;
     AdEvent<const AdError&> on_ad_failed_to_load;
@@ -43,7 +47,9 @@ class BannerView final : public detail::AdObject {
 
   private:
     bool impression_due() const;
+    void leave_screen();
 
+    uint64_t id_ = 0;
     BannerSize size_;
     BannerPosition position_;
     bool loaded_ = false;

@@ -38,6 +38,35 @@ void FullScreenAd::fail_show(AdError error) {
     });
 }
 
+FullScreenAd::EndScheduler FullScreenAd::end_scheduler(RewardCallback on_reward) const {
+    return [ads = &sdk(), link = link(), unit = unit_id(), paid = plan_of(sdk()).paid_event,
+            value = value_, reward = reward_, pays = pays_reward(),
+            on_reward = std::move(on_reward)](ShowEnd end, double delay) {
+        if (end == ShowEnd::Watched && pays) {
+            after_for<FullScreenAd>(*ads, link, delay,
+                                    [ads, unit, reward, on_reward](FullScreenAd* self) {
+                                        ++stats_of(*ads, unit).rewards;
+                                        if (self)
+                                            self->raise_reward(reward, on_reward);
+                                    });
+        }
+        if (paid == PaidEvent::AtEnd) {
+            after_for<FullScreenAd>(*ads, link, delay, [value](FullScreenAd* self) {
+                if (self)
+                    self->raise_paid(value);
+            });
+        }
+        after_for<FullScreenAd>(*ads, link, delay, [ads](FullScreenAd* self) {
+            // The screen is free before anyone hears of the end, so a handler of the end
+            // event may show the next ad at once.
+            ads->on_screen_.reset();
+            ads->queue_app_step(MobileAds::AppStep::Resume);
+            if (self)
+                self->raise_closed();
+        });
+    };
+}
+
 void FullScreenAd::show_full_screen(RewardCallback on_reward) {
     if (is_destroyed())
         return;
@@ -45,20 +74,23 @@ void FullScreenAd::show_full_screen(RewardCallback on_reward) {
     MobileAds& ads = sdk();
     if (!loaded_)
         return fail_show({AdError::kAdNotReady, "The ad is not ready to be shown."});
-    if (ads.full_screen_busy_)
+    if (ads.on_screen_)
         return fail_show({AdError::kFullScreenAdShowing, "Another full-screen ad is showing."});
     loaded_ = false;
     const ShowEnd end = ads.plan_.take_next_end();
     if (end == ShowEnd::Failed)
         return fail_show({AdError::kShowFailed, "The ad failed to show."});
 
-    ads.full_screen_busy_ = true;
     const PaidEvent paid = ads.plan_.paid_event;
     const double on_screen = ads.plan_.on_screen_seconds;
-    auto raise_paid = [value = value_](FullScreenAd* self) {
-        if (self)
-            self->raise_paid(value);
-    };
+    EndScheduler schedule_end = end_scheduler(std::move(on_reward));
+    MobileAds::ShowOnScreen& shown = ads.on_screen_.emplace();
+    shown.format = format_name();
+    shown.unit_id = unit_id();
+    shown.started = ads.now();
+    shown.planned = on_screen;
+    shown.player_decides = ads.player_ends_;
+
     // The screen is taken (and the app paused) even if the object is destroyed meanwhile:
     // only its events are dropped.
     after<FullScreenAd>(0, [sdk = &ads, unit = unit_id()](FullScreenAd* self) {
@@ -71,26 +103,19 @@ void FullScreenAd::show_full_screen(RewardCallback on_reward) {
         if (self)
             self->raise_impression();
     });
-    if (paid == PaidEvent::AtShow)
-        after<FullScreenAd>(0, raise_paid);
-    if (end == ShowEnd::Watched && pays_reward()) {
-        after<FullScreenAd>(on_screen, [sdk = &ads, unit = unit_id(), reward = reward_,
-                                        on_reward = std::move(on_reward)](FullScreenAd* self) {
-            ++stats_of(*sdk, unit).rewards;
+    if (paid == PaidEvent::AtShow) {
+        after<FullScreenAd>(0, [value = value_](FullScreenAd* self) {
             if (self)
-                self->raise_reward(reward, on_reward);
+                self->raise_paid(value);
         });
     }
-    if (paid == PaidEvent::AtEnd)
-        after<FullScreenAd>(on_screen, raise_paid);
-    after<FullScreenAd>(on_screen, [sdk = &ads](FullScreenAd* self) {
-        // The screen is free before anyone hears of the end, so a handler of the end
-        // event may show the next ad at once.
-        sdk->full_screen_busy_ = false;
-        sdk->queue_app_step(MobileAds::AppStep::Resume);
-        if (self)
-            self->raise_closed();
-    });
+    if (shown.player_decides) {
+        shown.schedule_end = [schedule_end = std::move(schedule_end)](ShowEnd player_end) {
+            schedule_end(player_end, 0);
+        };
+    } else {
+        schedule_end(end, on_screen);
+    }
 }
 
 }  // namespace vexo::ads::detail

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ads_sdk/ad_object.h"
+#include "platform/ads_sdk/fill_plan.h"
 
 namespace vexo::ads::detail {
 
@@ -14,6 +16,8 @@ class FullScreenAd : public AdObject {
   public:
     // A loaded ad not yet shown. Showing uses the ad up, whatever the show's end.
     bool is_loaded() const { return loaded_ && !is_destroyed(); }
+    // The ad format's name as a front-end shows it, e.g. "interstitial".
+    virtual std::string_view format_name() const = 0;
 
   protected:
     using RewardCallback = std::function<void(const Reward&)>;
@@ -47,6 +51,10 @@ class FullScreenAd : public AdObject {
 
   private:
     void fail_show(AdError error);
+    // What is left of a show from its end on: schedules the end's events `delay` game
+    // seconds from the call.
+    using EndScheduler = std::function<void(ShowEnd end, double delay)>;
+    EndScheduler end_scheduler(RewardCallback on_reward) const;
 
     bool loaded_ = false;
     Reward reward_;

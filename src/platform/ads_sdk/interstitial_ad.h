@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ads_sdk/full_screen_ad_events.h"
 
@@ -10,6 +11,7 @@ namespace vexo::ads {
 class InterstitialAd final : public detail::FullScreenAdWithEvents {
   public:
     using FullScreenAdWithEvents::FullScreenAdWithEvents;
+    std::string_view format_name() const override { return "interstitial"; }
 };
 
 }  // namespace vexo::ads

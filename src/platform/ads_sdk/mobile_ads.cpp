@@ -4,6 +4,8 @@
 #include <cassert>
 #include <exception>
 
+#include "platform/ads_sdk/banner_view.h"
+
 #include <fmt/format.h>
 
 namespace vexo::ads {
@@ -108,6 +110,72 @@ size_t MobileAds::pending_events() const {
     return queue_.size();
 }
 
+void MobileAds::set_player_ends_full_screen_ads(bool on) {
+    check_main_thread();
+    player_ends_ = on;
+}
+
+std::optional<FullScreenAdOnScreen> MobileAds::full_screen_ad_on_screen() const {
+    check_main_thread();
+    if (!on_screen_)
+        return std::nullopt;
+    FullScreenAdOnScreen shown;
+    shown.format = on_screen_->format;
+    shown.unit_id = on_screen_->unit_id;
+    shown.seconds_on_screen = std::max(0.0, engine_.clock().time() - on_screen_->started);
+    shown.planned_seconds = on_screen_->planned;
+    shown.player_decides = on_screen_->player_decides;
+    return shown;
+}
+
+bool MobileAds::close_full_screen_ad() {
+    check_main_thread();
+    if (!on_screen_ || !on_screen_->player_decides || on_screen_->end_decided)
+        return false;
+    on_screen_->end_decided = true;
+    on_screen_->schedule_end(ShowEnd::Closed);
+    return true;
+}
+
+void MobileAds::end_player_show_if_watched(double game_time) {
+    if (!on_screen_ || !on_screen_->player_decides || on_screen_->end_decided)
+        return;
+    if (game_time + kDueTolerance < on_screen_->started + on_screen_->planned)
+        return;
+    on_screen_->end_decided = true;
+    on_screen_->schedule_end(ShowEnd::Watched);
+}
+
+std::vector<VisibleBanner> MobileAds::visible_banners() const {
+    check_main_thread();
+    std::vector<VisibleBanner> visible;
+    for (const BannerView* banner : banners_) {
+        if (!banner->is_visible())
+            continue;
+        visible.push_back({banner->id(), banner->unit_id(), banner->size(), banner->position(),
+                           banner_rect(banner->size(), banner->position())});
+    }
+    return visible;
+}
+
+bool MobileAds::click_banner(uint64_t id) {
+    check_main_thread();
+    for (BannerView* banner : banners_) {
+        if (banner->id() != id || !banner->is_visible())
+            continue;
+        banner->simulate_click();
+        return true;
+    }
+    return false;
+}
+
+double MobileAds::now() const {
+    if (!on_sdk_thread())
+        return engine_.clock().time();
+    std::lock_guard lock(mutex_);
+    return handoff_time_;
+}
+
 void MobileAds::schedule(double delay, std::function<void()> step) {
     check_caller();
     const bool from_callback = on_sdk_thread();
@@ -127,6 +195,8 @@ void MobileAds::queue_app_step(AppStep step) {
 
 void MobileAds::before_main_thread_queue(double game_time) {
     check_main_thread();
+    // Decided before the hand-off, so that the end's events are raised in it.
+    end_player_show_if_watched(game_time);
     {
         std::unique_lock lock(mutex_);
         // Waking the SDK thread for nothing would cost every idle frame a round trip.

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "platform/ads_sdk/ad_types.h"
+#include "platform/ads_sdk/banner_layout.h"
 #include "platform/ads_sdk/fill_plan.h"
 #include "platform/engine/engine.h"
 
 namespace vexo::ads {
+
+class BannerView;
 
 namespace detail {
 class AdObject;
@@ -32,6 +35,28 @@ struct UnitStats {
     int show_failures = 0;  // failed-to-show events
     int rewards = 0;        // rewards earned
     bool operator==(const UnitStats&) const = default;
+};
+
+// The full-screen ad on screen, as a front-end shows it to the player.
+struct FullScreenAdOnScreen {
+    std::string format;  // "interstitial", "rewarded", "rewarded_interstitial" or "app_open"
+    std::string unit_id;
+    double seconds_on_screen = 0;  // game seconds since the show was accepted
+    double planned_seconds = 0;    // the plan's time on screen for this show
+    // The player ends it (close_full_screen_ad, or waiting out the planned time); otherwise
+    // the plan does.
+    bool player_decides = false;
+    bool operator==(const FullScreenAdOnScreen&) const = default;
+};
+
+// A loaded, unhidden banner, as a front-end draws it.
+struct VisibleBanner {
+    uint64_t id = 0;  // for click_banner; stays the banner's for its life
+    std::string unit_id;
+    BannerSize size = BannerSize::Banner;
+    BannerPosition position = BannerPosition::Top;
+    CanvasRect rect;  // on the reference canvas
+    bool operator==(const VisibleBanner&) const = default;
 };
 
 struct AdapterConsent {
@@ -87,11 +112,32 @@ class MobileAds final : public EngineSystem {
     const std::map<std::string, UnitStats>& all_stats() const;
 
     // A full-screen ad has been accepted for showing and has not ended yet.
-    bool full_screen_ad_showing() const { return full_screen_busy_; }
+    bool full_screen_ad_showing() const { return on_screen_.has_value(); }
     // Events scheduled and not yet raised.
     size_t pending_events() const;
 
     Engine& engine() { return engine_; }
+
+    // What a front-end needs to show ads to a person (main thread, between frames).
+    //
+    // With the player deciding, a shown full-screen ad stays on screen until the player
+    // closes it (its end is then Closed) or its planned time on screen runs out (Watched:
+    // rewarded kinds pay). Either way it raises the very events, in the very order, of
+    // the plan's ending of that name, one frame later at most. The plan's queued ends
+    // still decide whether a show fails; its Watched and Closed are not used. Off by
+    // default: the plan decides. A show keeps the mode it started in.
+    void set_player_ends_full_screen_ads(bool on);
+    bool player_ends_full_screen_ads() const { return player_ends_; }
+    // From the accepted show until its end event has been raised.
+    std::optional<FullScreenAdOnScreen> full_screen_ad_on_screen() const;
+    // The player closes the ad on screen early. False (and nothing happens) when no ad is
+    // on screen, the plan decides its end, or its end is already on its way.
+    bool close_full_screen_ad();
+    // In creation order, which is also the order to draw them in.
+    std::vector<VisibleBanner> visible_banners() const;
+    // The player taps the banner: what BannerView::simulate_click does. False when no
+    // visible banner has the id.
+    bool click_banner(uint64_t id);
 
     // The hand-off (engine frame loop, main thread). Afterwards the app pause and resume
     // that full-screen ads cause reach the engine, before its main-thread queue drains.
@@ -100,6 +146,7 @@ class MobileAds final : public EngineSystem {
   private:
     friend class detail::AdObject;
     friend class detail::FullScreenAd;
+    friend class BannerView;
 
     enum class AppStep : uint8_t { Pause, Resume };
     struct Scheduled {
@@ -114,6 +161,9 @@ class MobileAds final : public EngineSystem {
     void check_caller() const;
     void check_main_thread() const;
     void schedule(double delay, std::function<void()> step);
+    // The time a step scheduled now counts its delay from.
+    double now() const;
+    void end_player_show_if_watched(double game_time);
     UnitStats& unit_stats(const std::string& unit_id) { return stats_[unit_id]; }
     void queue_app_step(AppStep step);
     void run_app_steps();
@@ -128,7 +178,20 @@ class MobileAds final : public EngineSystem {
     std::map<std::string, UnitStats> stats_;
     std::vector<AdapterConsent> consents_;
     bool initialized_ = false;
-    bool full_screen_busy_ = false;
+    // The accepted full-screen show until its end event; it holds the screen.
+    struct ShowOnScreen {
+        std::string format;
+        std::string unit_id;
+        double started = 0;
+        double planned = 0;
+        bool player_decides = false;
+        bool end_decided = false;
+        std::function<void(ShowEnd)> schedule_end;  // at once, on the ad's behalf
+    };
+    std::optional<ShowOnScreen> on_screen_;
+    bool player_ends_ = false;
+    std::vector<BannerView*> banners_;  // alive and not destroyed, in creation order
+    uint64_t next_banner_id_ = 0;
 
     // Shared by both threads at once, under the mutex.
     mutable std::mutex mutex_;

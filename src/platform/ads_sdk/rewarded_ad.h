@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ads_sdk/ad_event.h"
 #include "platform/ads_sdk/full_screen_ad_events.h"
@@ -14,6 +15,7 @@ class RewardedAd final : public detail::FullScreenAdWithEvents {
     using FullScreenAdWithEvents::FullScreenAdWithEvents;
     // The loaded ad's reward (type and amount).
     using FullScreenAd::reward_item;
+    std::string_view format_name() const override { return "rewarded"; }
 
     AdEvent<const Reward&> on_user_earned_reward;
 

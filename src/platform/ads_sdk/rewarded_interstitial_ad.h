@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ads_sdk/ad_event.h"
 #include "platform/ads_sdk/presented_ad_events.h"
@@ -26,6 +27,7 @@ class RewardedInterstitialAd final : public detail::PresentedFullScreenAd {
 
     void show(std::function<void(const Reward&)> on_reward);
     using PresentedFullScreenAd::reward_item;
+    std::string_view format_name() const override { return "rewarded_interstitial"; }
 
   private:
     RewardedInterstitialAd(MobileAds& ads, std::string unit_id)

@@ -2,8 +2,10 @@
 
 #include "platform/render/animator.h"
 #include "platform/render/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
@@ -14,6 +16,8 @@ void register_render_types() {
     registry.add<AudioSource>();
     registry.add<Animator>();
     registry.add<Material>();
+    registry.add<Model>();
+    registry.add<Camera>();
     registry.add<Renderer>();
     registry.add<MeshRenderer>();
     registry.add<SkinnedMeshRenderer>();
