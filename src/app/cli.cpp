@@ -78,7 +78,8 @@ int run_cli(int argc, char** argv) {
         "the crane mode");
     auto* autopilot_on = play_cmd->add_flag_callback(
         "--autopilot", [&play] { play.autopilot = true; },
-        "The bot plays through the player's inputs (the default)");
+        "The bot plays through the player's inputs (the default headless; in a window the "
+        "player plays)");
     play_cmd
         ->add_flag_callback(
             "--no-autopilot", [&play] { play.autopilot = false; },
@@ -93,6 +94,25 @@ int run_cli(int argc, char** argv) {
     play_cmd->add_option("--summary-json", play.summary_json,
                          "Also write the run summary, its ad offers and the ad report to this "
                          "file as JSON");
+    play_cmd
+        ->add_option("--frames", play.frames,
+                     "Stop after this many frames (1/60 s each; default: play until Ctrl-C)")
+        ->check(at_least_zero());
+    auto* window_on = play_cmd->add_flag_callback(
+        "--window", [&play] { play.window.window = true; },
+        "Play in a window (the default when a desktop is there)");
+    play_cmd
+        ->add_flag_callback(
+            "--headless", [&play] { play.window.window = false; },
+            "Play without a window, with a status line (the default without a desktop)")
+        ->excludes(window_on);
+    play_cmd->add_option("--size", play.window.size,
+                         "The window's size in pixels, WIDTHxHEIGHT (default: 1280x720)");
+    play_cmd->add_flag("--fullscreen", play.window.fullscreen, "Play in a full-screen window");
+    play_cmd->add_flag("--mute", play.window.mute, "No sound in the window");
+    play_cmd->add_option("--screenshot", play.window.screenshot,
+                         "Draw the last frame (see --frames; default: the first) to this PNG "
+                         "file in a hidden window, and end");
 
     RunOptions run;
     CLI::App* run_cmd = app.add_subcommand(

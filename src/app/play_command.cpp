@@ -17,6 +17,7 @@
 #include "app/host.h"
 #include "app/play_script.h"
 #include "app/scenario/session_recorder.h"
+#include "app/window_play.h"
 #include "gameplay/game_manager.h"
 #include "app/json_output.h"
 #include "app/status_line.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
+#include "platform/window/step_pacer.h"
 
 namespace vexo {
 
@@ -84,7 +86,19 @@ void on_interrupt(int) {
 
 }  // namespace
 
-int play_command(const PlayOptions& options) {
+int play_command(const PlayOptions& given) {
+    PlayOptions options = given;
+    {
+        int width = 0, height = 0;
+        std::string size_error;
+        if (!parse_window_size(options.window.size, width, height, size_error)) {
+            fmt::print(stderr, "vexo: {}\n", size_error);
+            return kPlayBadArguments;
+        }
+    }
+    // A screenshot without a frame count is of the first frame.
+    if (!options.window.screenshot.empty() && options.frames < 0)
+        options.frames = 1;
     std::string scenes_dir = options.scenes_dir;
     std::optional<std::string> settings_path = options.settings_path;
     std::string error = fill_in_data_paths(scenes_dir, settings_path);
@@ -143,8 +157,23 @@ int play_command(const PlayOptions& options) {
             recorder->write_command(line);
         recorder->listen();
     }
+    // The window opens once the start-up scene is there, as a phone shows its first frame.
+    std::unique_ptr<window::FrontEnd> front;
+    if (wants_window(options.window)) {
+        front = open_window(engine, options.window, /*player_ends_ads=*/true, error);
+        if (!front) {
+            if (options.window.window || !options.window.screenshot.empty()) {
+                fmt::print(stderr, "vexo: {}\n", error);
+                return kPlayCannotStart;
+            }
+            fmt::print(stderr, "vexo: {}; playing headless\n", error);
+        }
+    }
+    // In the window the player ends the full-screen ads; the replay must too.
+    if (front && recorder)
+        recorder->write_command("ads player on");
     std::optional<autopilot::Autopilot> pilot;
-    if (options.autopilot)
+    if (options.autopilot.value_or(!front))
         pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels});
 
     std::signal(SIGINT, on_interrupt);
@@ -159,27 +188,69 @@ int play_command(const PlayOptions& options) {
             fmt::print("{}\n", shown_status);
         std::fflush(stdout);
     };
-    const auto frame = std::chrono::duration<double>(engine.frame_time());
-    auto next_frame = std::chrono::steady_clock::now();
+    const bool screenshot = !options.window.screenshot.empty();
+    // A screenshot is of the frame asked for, drawn as fast as the machine steps.
+    const bool real_time = !options.fast && !screenshot;
+    const uint64_t first_frame = engine.clock().frame_count();
+    const auto keep_playing = [&] {
+        return !interrupted && !engine.device().quit_requested() &&
+               (options.seconds < 0 || engine.clock().unscaled_time() < options.seconds) &&
+               (options.frames < 0 ||
+                engine.clock().frame_count() - first_frame < uint64_t(options.frames));
+    };
+    // The simulation steps at its fixed frame time whatever the display does: the wall
+    // clock only says how many steps are due before the next drawing.
+    using WallClock = std::chrono::steady_clock;
+    const auto wall_start = WallClock::now();
+    const auto wall_seconds = [&] {
+        return std::chrono::duration<double>(WallClock::now() - wall_start).count();
+    };
+    window::StepPacer pacer(engine.frame_time(), 5);
     uint64_t last_status_frame = 0;
-    while (!interrupted && !engine.device().quit_requested() &&
-           (options.seconds < 0 || engine.clock().unscaled_time() < options.seconds)) {
-        if (pilot) {
-            pilot->tick();
-            if (pilot->finished())
-                break;
+    bool ended = false;
+    while (!ended && keep_playing()) {
+        int steps = 1;
+        if (front) {
+            if (!front->pump_events())
+                break;  // the window closed: saved and ended as after Ctrl-C
+            if (real_time)
+                steps = pacer.steps_due(wall_seconds());
         }
-        engine.step_frame();
-        uint64_t f = engine.clock().frame_count();
-        // A terminal's line is rewritten in place a few times a second; a log gets a line
-        // a second.
-        if (f - last_status_frame >= (tty ? 15u : 60u)) {
-            last_status_frame = f;
-            show_status();
+        for (int step = 0; step < steps && keep_playing(); ++step) {
+            if (pilot) {
+                pilot->tick();
+                if (pilot->finished()) {
+                    ended = true;
+                    break;
+                }
+            }
+            if (front)
+                front->before_step();
+            engine.step_frame();
+            if (front)
+                front->after_step();
+            uint64_t f = engine.clock().frame_count();
+            // A terminal's line is rewritten in place a few times a second; a log gets a
+            // line a second.
+            if (f - last_status_frame >= (tty ? 15u : 60u)) {
+                last_status_frame = f;
+                show_status();
+            }
         }
-        if (!options.fast) {
-            next_frame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
-            std::this_thread::sleep_until(next_frame);
+        if (front && !screenshot)
+            front->present();
+        if (real_time) {
+            const double next = front ? pacer.next_due() : double(engine.clock().frame_count() - first_frame) * engine.frame_time();
+            std::this_thread::sleep_until(wall_start + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(next)));
+        }
+    }
+    int exit_code = kPlayEnded;
+    if (screenshot) {
+        if (front->screenshot(options.window.screenshot, error)) {
+            fmt::print(stderr, "vexo: screenshot written to {}\n", options.window.screenshot);
+        } else {
+            fmt::print(stderr, "vexo: {}\n", error);
+            exit_code = kPlayCannotStart;
         }
     }
     if (pilot)
@@ -213,7 +284,7 @@ int play_command(const PlayOptions& options) {
     // then every write is on disk.
     engine.world().unload_everything();
     engine.store().flush();
-    return kPlayEnded;
+    return exit_code;
 }
 
 }  // namespace vexo

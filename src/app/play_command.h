@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/window_play.h"
+
 namespace vexo {
 
 struct PlayOptions {
@@ -16,10 +18,14 @@ struct PlayOptions {
     std::optional<std::string> settings_path;  // unset: the data folder's; empty: none
     std::optional<int> level;  // saved as the level to play (1: the first), open in the save
     std::optional<int> mode;   // saved as the chosen mode (which opens the modes up to it)
-    bool autopilot = true;     // the bot plays; without it nobody presses anything
+    // The bot plays through the player's inputs; unset: headless it does, in a window the
+    // person at it plays.
+    std::optional<bool> autopilot;
+    int64_t frames = -1;       // >= 0: stop after this many frames
     int levels = 0;            // > 0: stop once this many levels have ended
     std::string summary_json;  // the summary and the ad report as JSON, to this file
     std::string record;        // not empty: write the session as a scenario script here
+    WindowRequest window;
 };
 
 // Exit codes of `vexo play`.
@@ -27,8 +33,9 @@ inline constexpr int kPlayEnded = 0;
 inline constexpr int kPlayCannotStart = 1;  // a bad file or save
 inline constexpr int kPlayBadArguments = 2;
 
-// `vexo play`: the game from its start-up scene, with a live status line, played by the
-// autopilot; ends with the run's summary and the ad report.
+// `vexo play`: the game from its start-up scene, in a window where a person plays it or
+// headless with a live status line where the autopilot plays; ends with the run's summary
+// and the ad report.
 int play_command(const PlayOptions& options);
 
 }  // namespace vexo

@@ -636,6 +636,28 @@ Outcome ads_adapters(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
+// `ads player on|off`: the player ends full-screen ads (closing them or waiting them out),
+// as in the window, instead of the plan's queued ends.
+Outcome ads_player(Runner& run, const Command& c) {
+    const std::string mode = c.has(1) ? c.arg<std::string>(1) : "";
+    if ((mode != "on" && mode != "off") || c.has(2))
+        return Outcome::error("usage: ads player on|off");
+    run.engine().service<ads::MobileAds>().set_player_ends_full_screen_ads(mode == "on");
+    return Outcome::ok();
+}
+
+// `ads click "UNIT_ID"`: the player taps the visible banner of that unit.
+Outcome ads_click_banner(Runner& run, const Command& c) {
+    if (!c.has(1) || c.has(2))
+        return Outcome::error("usage: ads click \"UNIT_ID\"");
+    const std::string& unit = c.arg<std::string>(1);
+    ads::MobileAds& sdk = run.engine().service<ads::MobileAds>();
+    for (const ads::VisibleBanner& banner : sdk.visible_banners())
+        if (banner.unit_id == unit && sdk.click_banner(banner.id))
+            return Outcome::ok();
+    return Outcome::error(fmt::format("no visible banner of the unit \"{}\"", unit));
+}
+
 // `ads plan play` (the plan of `vexo play`) or `ads plan FILE` (a JSON plan).
 Outcome ads_plan(Runner& run, const Command& c) {
     if (c.has(2))
@@ -672,6 +694,18 @@ Outcome cmd_ads(Runner& run, const Command& c) {
         plan.queue_end(*end);
         return Outcome::ok();
     }
+    if (what == "player")
+        return ads_player(run, c);
+    if (what == "close") {
+        if (c.has(1))
+            return Outcome::error("usage: ads close");
+        if (!run.engine().service<ads::MobileAds>().close_full_screen_ad())
+            return Outcome::error(
+                "no full-screen ad on screen that the player may close (see ads player on)");
+        return Outcome::ok();
+    }
+    if (what == "click")
+        return ads_click_banner(run, c);
     if (what == "remote") {
         if (c.has(2))
             return Outcome::error("usage: ads remote \"STATUS\"");
@@ -879,7 +913,7 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
+     "adapters|fill|unit|end|remote|plan|player|close|click ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},

@@ -175,4 +175,12 @@ void SessionRecorder::application_focused(bool focused) {
     write_input(focused ? "app focus" : "app unfocus");
 }
 
+void SessionRecorder::full_screen_ad_closed() {
+    write_input("ads close");
+}
+
+void SessionRecorder::banner_clicked(std::string_view unit_id) {
+    write_input(fmt::format("ads click {}", quoted(unit_id)));
+}
+
 }  // namespace vexo::scenario

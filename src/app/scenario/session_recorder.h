@@ -54,6 +54,8 @@ class SessionRecorder final : public InputObserver {
                         std::optional<float> argument) override;
     void application_paused(bool paused) override;
     void application_focused(bool focused) override;
+    void full_screen_ad_closed() override;
+    void banner_clicked(std::string_view unit_id) override;
 
   private:
     SessionRecorder(std::string path, Engine& engine);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/ads_sdk/banner_view.h"
+#include "platform/engine/input_observer.h"
 
 #include <fmt/format.h>
 
@@ -132,6 +133,9 @@ bool MobileAds::close_full_screen_ad() {
     check_main_thread();
     if (!on_screen_ || !on_screen_->player_decides || on_screen_->end_decided)
         return false;
+    PlayerInput input(engine_.input());
+    if (InputObserver* observer = input.observer())
+        observer->full_screen_ad_closed();
     on_screen_->end_decided = true;
     on_screen_->schedule_end(ShowEnd::Closed);
     return true;
@@ -163,6 +167,9 @@ bool MobileAds::click_banner(uint64_t id) {
     for (BannerView* banner : banners_) {
         if (banner->id() != id || !banner->is_visible())
             continue;
+        PlayerInput input(engine_.input());
+        if (InputObserver* observer = input.observer())
+            observer->banner_clicked(banner->unit_id());
         banner->simulate_click();
         return true;
     }

@@ -31,6 +31,9 @@ class InputObserver {
                                 std::optional<float> argument) = 0;
     virtual void application_paused(bool paused) = 0;
     virtual void application_focused(bool focused) = 0;
+    // The player closes the full-screen ad on screen early, or taps a visible banner.
+    virtual void full_screen_ad_closed() {}
+    virtual void banner_clicked(std::string_view /*unit_id*/) {}
 };
 
 // The scope of one input while it takes effect. Only an input from outside the game

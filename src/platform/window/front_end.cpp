@@ -61,10 +61,12 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
     if (options.ad_unit_tier)
         parts->canvases->set_ad_unit_tier(options.ad_unit_tier);
     parts->input = PlayerInput::create(engine);
-    std::string sound_error;
-    parts->sound = SoundSystem::create(options.mute, sound_error);
-    if (!parts->sound)
-        engine.diagnostics().warn(fmt::format("no sound: {}", sound_error));
+    if (options.sound) {
+        std::string sound_error;
+        parts->sound = SoundSystem::create(options.mute, sound_error);
+        if (!parts->sound)
+            engine.diagnostics().warn(fmt::format("no sound: {}", sound_error));
+    }
     if (options.player_ends_ads)
         engine.service<ads::MobileAds>().set_player_ends_full_screen_ads(true);
     return std::unique_ptr<FrontEnd>(new FrontEnd(engine, std::move(parts)));
@@ -154,7 +156,7 @@ void FrontEnd::present() {
         const std::string path = screenshot_name();
         std::string error;
         if (write_png(capture_frame(width(), height()), path, error))
-            engine_.diagnostics().warn(fmt::format("screenshot written to {}", path));
+            fmt::print(stderr, "\nvexo: screenshot written to {}\n", path);
         else
             engine_.diagnostics().warn(error);
     }
