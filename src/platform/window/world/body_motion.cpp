@@ -38,8 +38,11 @@ void add_state_motion(const Animator& animator, BodyMotion& m) {
         // Falls backwards over the first second and stays down.
         float fall = clamp01(t / 1.0f);
         m.body = rotation(Quat::euler(-90 * fall * fall, 0, 0));
-    } else if (state == "Jump" || animator.get_bool("myJump")) {
+    } else if (state == "Jump") {
         m.body = translation({0, 1.8f * std::sin(kPi * progress), 0});
+        m.arms_up = 0.6f;
+    } else if (animator.get_bool("myJump")) {
+        // The body itself is in the air already: only the arms go up.
         m.arms_up = 0.6f;
     } else if (state.starts_with("power_")) {
         // A power: hops and turns with the arms up, stronger in the middle of the state.

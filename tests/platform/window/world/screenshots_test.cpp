@@ -43,6 +43,8 @@ TEST(WorldScreenshots, DISABLED_WritesScenesAt1280x720) {
         {"MainMenu", 1, 60, "/tmp/vexo_world_mainmenu_robot2.png", "/DisplayRobots/Robot2"},
         {"GamePlay", 0, 150, "/tmp/vexo_world_gameplay_intro.png"},
         {"GamePlay", 1, 180, "/tmp/vexo_world_gameplay.png"},
+        {"GamePlay", 1, 900, "/tmp/vexo_world_gameplay_enemies.png"},
+        {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_outro.png", "/CompleteCutScene"},
         {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_car.png", nullptr,
          "Game_Manager.Transform_to_Car"},
         {"GamePlay", 1, 120, "/tmp/vexo_world_gameplay_tank.png", nullptr,
