@@ -170,10 +170,19 @@ bool FrontEnd::screenshot(const std::string& path, std::string& error) {
 }
 
 bool desktop_available() {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+    // Without a forced driver or a desktop session there is nothing to show a window on;
+    // asking SDL would only fall back to its offscreen driver (and wake the Wayland
+    // client library's complaints).
+    if (!forced && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
         return false;
-    return display_available();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = driver && std::strcmp(driver, "offscreen") != 0 &&
+                       std::strcmp(driver, "dummy") != 0 && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
 }
 
 }  // namespace vexo::window
