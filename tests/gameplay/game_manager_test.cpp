@@ -64,11 +64,11 @@ TEST(GameManagerCoins, ReEnablingDoesNotCountTheSameCoinsTwice) {
     EXPECT_EQ(keys::tt_coin.read(engine.store()), 10);
 }
 
-// The level's coins go to the play balance and to the robot shop's balance, each held at
-// the largest 32-bit value.
+// The level's coins go to the play balance and to the robot shop's balance, on top of what
+// they hold when the level is left, each held at the largest 32-bit value.
 struct LeavingCase {
     const char* name;
-    int32_t tt_coin, total_coins;
+    int32_t tt_coin, total_coins;  // written while the level runs, as rewards elsewhere do
     int32_t expected_tt_coin, expected_total_coins;
 };
 
@@ -77,12 +77,12 @@ class GameManagerLeaving : public ::testing::TestWithParam<LeavingCase> {};
 TEST_P(GameManagerLeaving, AddsTheLevelsCoinsToBothBalances) {
     const LeavingCase& c = GetParam();
     Engine engine;
-    keys::tt_coin.write(engine.store(), c.tt_coin);
-    keys::TotalCoins.write(engine.store(), c.total_coins);
     auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
     engine.step_frame();
     game.Add_Coins();
     game.Add_Coins();
+    keys::tt_coin.write(engine.store(), c.tt_coin);
+    keys::TotalCoins.write(engine.store(), c.total_coins);
     game.game_object().set_active(false);
     EXPECT_EQ(keys::tt_coin.read(engine.store()), c.expected_tt_coin);
     EXPECT_EQ(keys::TotalCoins.read(engine.store()), c.expected_total_coins);
