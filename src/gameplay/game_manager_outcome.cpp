@@ -2,6 +2,7 @@
 // that leave the level.
 #include <fmt/format.h>
 
+#include "gameplay/coin_balance.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -96,11 +97,13 @@ void Game_Manager::Add_Coins() {
 }
 
 void Game_Manager::on_disable() {
-    // The level's coins join the saved total, on top of what others added meanwhile.
+    // The level's coins join the saved total, on top of what others added meanwhile, and
+    // the robot shop's balance, which nothing else fills: what is won can be spent there.
     if (coins_collected_ == 0)
         return;
     KeyValueStore& store = engine().store();
-    keys::tt_coin.write(store, keys::tt_coin.read(store) + coins_collected_);
+    keys::tt_coin.write(store, add_coins(keys::tt_coin.read(store), coins_collected_));
+    keys::TotalCoins.write(store, add_coins(keys::TotalCoins.read(store), coins_collected_));
     coins_collected_ = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "menus/main_menu_handler.h"
 #include "menus/menu_panel.h"
 #include "menus/robo_selection.h"
+#include "menus/sound_toggle.h"
 #include "menus/startup_screens.h"
 #include "menus/unlocking.h"
 
@@ -26,6 +27,7 @@ void register_menus_types() {
     types.add<Main_Menu_Handler>();
     types.add<Robo_Selection>();
     types.add<MenuPanel>();
+    types.add<Sound_Toggle>();
 }
 
 }  // namespace vexo

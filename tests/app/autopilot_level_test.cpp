@@ -120,6 +120,10 @@ TEST_F(AutopilotLevel, TheLastLevelOfARunEndsAtItsPanel) {
 TEST_F(AutopilotLevel, ALevelThatWillNotEndIsGivenUpThroughThePausePanel) {
     start(1);
     game().Enemy_All->set_active(false);  // nothing left to fight, nothing to fight back
+    // Nor a road offer to drive through: a vehicle it brings wins by running down traffic.
+    GameObject* roads = host->engine().world().find_path("/RoadAds");
+    ASSERT_NE(roads, nullptr);
+    roads->set_active(false);
     const uint64_t loads = host->engine().scenes().loads_completed();
     play(11 * 60, [&] { return host->engine().scenes().loads_completed() != loads; });
     ASSERT_EQ(summary().levels().size(), 1u);

@@ -210,7 +210,7 @@ TEST_F(AutopilotOffers, TheIntroIsCutShortOnlyByAWatchedSkip) {
 // How long the panel's ad break lasts must not change what a seed decides there.
 TEST_F(AutopilotOffers, TheEndOfALevelIsDecidedOnceHoweverLongItsPanelTakes) {
     const auto after_win = [&](uint64_t seed, float ad_break) {
-        start(seed, 2, [](Engine&) {});
+        start(seed);
         for (Component* c :
              host->engine().world().find_components(Load_Reward::static_type(), true))
             static_cast<Load_Reward*>(c)->tIme = ad_break;
@@ -260,6 +260,21 @@ TEST_F(AutopilotOffers, ARoadOfferIsWatchedSkippedOrLeftToRunOut) {
         }
     }
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// Left to itself, the pilot takes a road now and then: within a few minutes of a level
+// it drives into a trigger that offers another form, and the offer opens.
+TEST_F(AutopilotOffers, DrivesThroughARoadTriggerNowAndThen) {
+    int met = 0;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        // Enemies that never come back leave the level running, so the road has its time.
+        start(seed);
+        game().Enemy_All->set_active(false);
+        play(240, [&] { return tally(Offer::Road).offered > 0; });
+        met += tally(Offer::Road).offered > 0;
+    }
+    EXPECT_GE(met, 2) << "of three seeds";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
+#include "gameplay/coin_balance.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -60,6 +62,49 @@ TEST(GameManagerCoins, ReEnablingDoesNotCountTheSameCoinsTwice) {
     game.game_object().set_active(true);
     game.game_object().set_active(false);
     EXPECT_EQ(keys::tt_coin.read(engine.store()), 10);
+}
+
+// The level's coins go to the play balance and to the robot shop's balance, on top of what
+// they hold when the level is left, each held at the largest 32-bit value.
+struct LeavingCase {
+    const char* name;
+    int32_t tt_coin, total_coins;  // written while the level runs, as rewards elsewhere do
+    int32_t expected_tt_coin, expected_total_coins;
+};
+
+class GameManagerLeaving : public ::testing::TestWithParam<LeavingCase> {};
+
+TEST_P(GameManagerLeaving, AddsTheLevelsCoinsToBothBalances) {
+    const LeavingCase& c = GetParam();
+    Engine engine;
+    auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
+    engine.step_frame();
+    game.Add_Coins();
+    game.Add_Coins();
+    keys::tt_coin.write(engine.store(), c.tt_coin);
+    keys::TotalCoins.write(engine.store(), c.total_coins);
+    game.game_object().set_active(false);
+    EXPECT_EQ(keys::tt_coin.read(engine.store()), c.expected_tt_coin);
+    EXPECT_EQ(keys::TotalCoins.read(engine.store()), c.expected_total_coins);
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameManagerLeaving,
+                         ::testing::Values(LeavingCase{"FromNothing", 0, 0, 20, 20},
+                                           LeavingCase{"OnTopOfEach", 150, 35, 170, 55},
+                                           LeavingCase{"ShopBalanceNearTheTop", 5, kMax - 5, 25,
+                                                       kMax},
+                                           LeavingCase{"PlayBalanceAtTheTop", kMax, 0, kMax, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoinBalance, StopsAtTheEndsOfThe32BitRange) {
+    EXPECT_EQ(add_coins(kMax - 10, 10), kMax);
+    EXPECT_EQ(add_coins(kMax - 10, 11), kMax);
+    EXPECT_EQ(add_coins(kMax, kMax), kMax);
+    EXPECT_EQ(add_coins(std::numeric_limits<int32_t>::min(), -1),
+              std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(add_coins(-5, 10), 5);
 }
 
 TEST(GameManagerInstance, KeepsTheLastControllerCreated) {

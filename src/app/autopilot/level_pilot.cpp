@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "ads/placements/coin_rewards.h"
+#include "ads/placements/road_forms.h"
+#include "ads/placements/road_triger.h"
 #include "app/autopilot/player_hands.h"
 #include "app/autopilot/run_summary.h"
 #include "app/autopilot/steering.h"
@@ -31,6 +33,11 @@ constexpr double kLookInterval = 0.1;
 constexpr float kCoinDetour = 14;
 // Game seconds after which a level that has not ended is given up.
 constexpr double kPatience = 600;
+// Game seconds between two drives through a road trigger, and how long one may take.
+constexpr float kDetourGapMin = 25, kDetourGapMax = 90;
+constexpr double kDetourPatience = 60;
+// A road trigger this close has been driven through.
+constexpr float kThroughTheTrigger = 1.5f;
 
 bool shows(const Ref<GameObject>& object) {
     const GameObject* o = object.get();
@@ -129,6 +136,8 @@ void LevelPilot::on_scene_loaded(double now) {
     next_shot_ = now;
     next_form_ = now + random_.range(6.0f, 20.0f);
     next_power_ = now + random_.range(8.0f, 20.0f);
+    next_detour_ = now + offers_.range(kDetourGapMin, kDetourGapMax);
+    detour_ = nullptr;
     pacing_.rest_exactly(now, 0);
 }
 
@@ -401,6 +410,10 @@ bool LevelPilot::road_offer(Game_Manager& game, double now) {
     if (!road_open_) {
         road_open_ = true;
         road_acted_ = false;
+        if (detour_) {
+            detour_ = nullptr;
+            next_detour_ = now + offers_.range(kDetourGapMin, kDetourGapMax);
+        }
         summary_.offer_seen(Offer::Road);
         const GameObject* hero = game.Main_Player.get();
         form_before_ = hero ? hero->name() : "";
@@ -444,13 +457,25 @@ bool LevelPilot::road_offer(Game_Manager& game, double now) {
 void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
     const Vec3 at = hero.position();
     Sighting enemies, coins;
+    std::vector<GameObject*> roads;
     const TypeInfo& enemy_type = Enemy::static_type();
     const TypeInfo& coin_type = Coin::static_type();
+    const TypeInfo& road_type = RoadTriger::static_type();
+    const std::optional<placements::RoadForm> form = placements::form_of_object(hero.name());
     hands_.glance([&](Component& c) {
-        if (c.type().is_a(enemy_type))
+        if (c.type().is_a(enemy_type)) {
             enemies.consider(c.game_object(), at);
-        else if (c.type().is_a(coin_type))
+        } else if (c.type().is_a(coin_type)) {
             coins.consider(c.game_object(), at);
+        } else if (c.type().is_a(road_type)) {
+            // Only a road that offers another form than the one on show opens its offer.
+            const auto& road = static_cast<const RoadTriger&>(c);
+            for (placements::RoadForm offered : placements::kRoadForms)
+                if (placements::offers(road, offered) && form && offered != *form) {
+                    roads.push_back(&c.game_object());
+                    break;
+                }
+        }
     });
     GameObject* enemy = enemies.object;
     GameObject* coin = coins.object;
@@ -458,16 +483,18 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
     const float coin_distance = coins.distance;
     const bool robot = game.is_Vxo;
 
+    GameObject* road = road_detour(hero, roads, now);
     const bool for_coin =
-        coin && (!enemy || (coin_distance < kCoinDetour && coin_distance < enemy_distance));
-    GameObject* goal = for_coin ? coin : enemy;
+        !road && coin &&
+        (!enemy || (coin_distance < kCoinDetour && coin_distance < enemy_distance));
+    GameObject* goal = road ? road : for_coin ? coin : enemy;
     if (!goal) {
         hands_.let_go_of_sticks();
         fire(false, robot, now);
         return;
     }
     SteerLimits limits;
-    limits.stop_distance = for_coin ? 0.0f : (robot ? 9.0f : 12.0f);
+    limits.stop_distance = road || for_coin ? 0.0f : (robot ? 9.0f : 12.0f);
     const SteerInput input = steer_towards(at, hero.forward(), goal->position(), limits);
     if (robot) {
         walk(hero, goal->position(), input);
@@ -477,8 +504,8 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
         const bool off_target = std::fabs(input.bearing) > limits.aim_cone;
         hands_.move(input.turn, off_target ? std::max(input.throttle, 0.6f) : input.throttle);
     }
-    bool aimed = input.aimed && !for_coin;
-    if (for_coin && enemy) {
+    bool aimed = input.aimed && !for_coin && !road;
+    if ((for_coin || road) && enemy) {
         const SteerInput at_enemy = steer_towards(at, hero.forward(), enemy->position(), limits);
         aimed = at_enemy.aimed;
     }
@@ -499,6 +526,29 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
         // The robot is the fighter; a vehicle is a ride for a while.
         next_form_ = now + (robot ? random_.range(8.0f, 16.0f) : random_.range(15.0f, 40.0f));
     }
+}
+
+GameObject* LevelPilot::road_detour(const GameObject& hero, const std::vector<GameObject*>& roads,
+                                    double now) {
+    if (GameObject* road = detour_.get()) {
+        const bool through = vexo::distance(road->position(), hero.position()) < kThroughTheTrigger;
+        const bool still_offered = std::find(roads.begin(), roads.end(), road) != roads.end();
+        if (!through && still_offered && now < detour_until_)
+            return road;
+        detour_ = nullptr;
+        next_detour_ = now + offers_.range(kDetourGapMin, kDetourGapMax);
+        return nullptr;
+    }
+    if (now < next_detour_)
+        return nullptr;
+    if (roads.empty()) {
+        next_detour_ = now + offers_.range(kDetourGapMin, kDetourGapMax);
+        return nullptr;
+    }
+    GameObject* road = roads[size_t(offers_.range(0, int(roads.size())))];
+    detour_ = road;
+    detour_until_ = now + kDetourPatience;
+    return road;
 }
 
 void LevelPilot::walk(GameObject& hero, Vec3 goal, const SteerInput& input) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/autopilot/pacing.h"
 #include "app/autopilot/reward_watch.h"
 #include "app/autopilot/run_summary.h"
 #include "app/autopilot/steering.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ref.h"
 
 namespace vexo {
 
@@ -23,11 +25,11 @@ class RunSummary;
 
 // Plays a level of the gameplay scene with a player's inputs: watches an ad to skip the
 // intro now and then, turns and drives the hero towards the nearest enemy, fires when it is in the
-// sights, picks up coins on the way, uses a super power and changes form now and then,
-// and answers the end-of-level panels (next, home, restart) and the ad offers on the way
-// (2X COINS, the double-coins video, the road offers), each decided once when it shows.
-// While a full-screen ad is on screen its hands rest. A level that has not ended
-// after ten minutes of game time is given up through the pause panel's home button (and
+// sights, picks up coins on the way, drives through a road offer's trigger now and then, uses a
+// super power and changes form now and then, and answers the end-of-level panels (next, home,
+// restart) and the ad offers on the way (2X COINS, the double-coins video, the road offers), each
+// decided once when it shows. While a full-screen ad is on screen its hands rest. A level that has
+// not ended after ten minutes of game time is given up through the pause panel's home button (and
 // counts as lost). It reads the screen (the
 // positions of what it sees, the panels and the score on the HUD) and never writes to
 // the game.
@@ -57,6 +59,8 @@ class LevelPilot {
     bool road_offer(Game_Manager& game, double now);
     int coin_balance() const;
     void fight(Game_Manager& game, GameObject& hero, double now);
+    GameObject* road_detour(const GameObject& hero, const std::vector<GameObject*>& roads,
+                            double now);
     void walk(GameObject& hero, Vec3 goal, const SteerInput& input);
     void fire(bool aimed, bool robot, double now);
     void boost(float distance);
@@ -94,6 +98,12 @@ class LevelPilot {
     int balance_before_ = 0;
     Offer end_kind_ = Offer::DoubleCoins;
     RewardWatch end_watch_;
+
+    // Now and then the pilot drives through a road trigger that offers another form
+    // instead of hunting: the road it heads for, and until when it keeps trying.
+    double next_detour_ = 0;
+    double detour_until_ = 0;
+    Ref<GameObject> detour_;
 
     // The road offer on screen, decided once when its panel opens.
     bool road_open_ = false;

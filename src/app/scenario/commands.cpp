@@ -22,6 +22,7 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/packages/touch_controls.h"
 #include "platform/render/animator.h"
+#include "platform/render/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -526,6 +527,27 @@ Outcome cmd_expect_animation(Runner& run, const Command& c) {
     return Outcome::failed(fmt::format("found \"{}\"", animator->current_state()));
 }
 
+Outcome expect_playing(Runner& run, const Command& c, bool want) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    AudioSource* source = ui_part<AudioSource>(*object, error);
+    if (!source)
+        return Outcome::error(error);
+    if (source->is_playing() == want)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\" {}{}", source->clip,
+                                       source->is_playing() ? "playing" : "silent",
+                                       source->enabled() ? "" : ", its source switched off"));
+}
+Outcome cmd_expect_playing(Runner& run, const Command& c) {
+    return expect_playing(run, c, true);
+}
+Outcome cmd_expect_silent(Runner& run, const Command& c) {
+    return expect_playing(run, c, false);
+}
+
 // ---- The ad network and the ad managers ------------------------------------------------------
 
 // The ad unit that FORMAT and TIER name in the ad manager's selected identifier record.
@@ -928,6 +950,8 @@ constexpr Entry kCommands[] = {
     {"expect layer", "OBJECT NAME", cmd_expect_layer},
     {"expect url", "\"LINE\"", cmd_expect_url},
     {"expect animation", "OBJECT \"TEXT\"", cmd_expect_animation},
+    {"expect playing", "OBJECT", cmd_expect_playing},
+    {"expect silent", "OBJECT", cmd_expect_silent},
     {"expect log", "\"LINE\"", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},

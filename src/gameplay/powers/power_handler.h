@@ -53,7 +53,9 @@ class my_Power_Handler : public Reflected<my_Power_Handler> {
     void PowerEnd();
     void PowerEnd1();
     void deathanimation() {
-        if (Animator* animator = aMi.get())
+        // Riding a vehicle, the robot is hidden and its animator can play nothing; asking
+        // it would only warn during play.
+        if (Animator* animator = aMi.get(); animator && animator->is_active_and_enabled())
             animator->play("Death");
     }
     void Jump_Particals();

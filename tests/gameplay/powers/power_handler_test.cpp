@@ -165,6 +165,19 @@ TEST_F(Powers, NothingHappensInTheAir) {
     EXPECT_TRUE(e.active_self());
 }
 
+TEST_F(Powers, TheDeathPlaysOnTheHeroOnShowAndQuietlyNotOnAHiddenOne) {
+    handler->deathanimation();
+    EXPECT_EQ(animator->current_state(), "Death");
+    // Riding a vehicle: the hero is hidden, and its death is not asked of its animator.
+    animator->stop();
+    player->set_active(false);
+    const size_t before = engine.diagnostics().messages().size();
+    handler->deathanimation();
+    EXPECT_EQ(engine.diagnostics().messages().size(), before);
+    player->set_active(true);
+    EXPECT_NE(animator->current_state(), "Death");
+}
+
 TEST_F(Powers, TwoPressesBlastTwiceAndTheCoverStaysForTheLater) {
     handler->SuperPower(2);
     seconds(1);
