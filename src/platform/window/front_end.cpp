@@ -26,6 +26,7 @@ struct FrontEnd::Parts {
     std::unique_ptr<PlayerInput> input;
     std::unique_ptr<SoundSystem> sound;  // null when no audio device opens
     bool screenshot_asked = false;
+    bool in_background = false;
 };
 
 namespace {
@@ -97,22 +98,17 @@ bool FrontEnd::pump_events() {
                 open = false;
                 continue;
             case SDL_WINDOWEVENT:
-                // The phone's app life cycle, as a desktop window lives it.
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         open = false;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine_.set_application_focus(false);
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        set_in_background(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine_.set_application_focus(true);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        engine_.set_application_paused(true);
-                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        engine_.set_application_paused(false);
+                        set_in_background(false);
                         break;
                     default:
                         break;
@@ -130,6 +126,22 @@ bool FrontEnd::pump_events() {
         parts_->input->handle(event, width(), height(), pixel_scale);
     }
     return open;
+}
+
+// A window losing the player's attention is a phone app going to the background: it loses
+// focus and pauses; coming back it resumes and regains focus. A minimised window that
+// also loses focus goes to the background once.
+void FrontEnd::set_in_background(bool background) {
+    if (background == parts_->in_background)
+        return;
+    parts_->in_background = background;
+    if (background) {
+        engine_.set_application_focus(false);
+        engine_.set_application_paused(true);
+    } else {
+        engine_.set_application_paused(false);
+        engine_.set_application_focus(true);
+    }
 }
 
 void FrontEnd::before_step() {

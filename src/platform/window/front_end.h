@@ -52,6 +52,7 @@ class FrontEnd {
     struct Parts;
     FrontEnd(Engine& engine, std::unique_ptr<Parts> parts);
     void draw();
+    void set_in_background(bool background);
 
     Engine& engine_;
     std::unique_ptr<Parts> parts_;
