@@ -30,7 +30,7 @@ void FullScreenAd::load_into_self() {
                         });
 }
 
-void FullScreenAd::fail_show(AdError error) {
+void FullScreenAd::fail_show(const AdError& error) {
     after<FullScreenAd>(0, [ads = &sdk(), unit = unit_id(), error](FullScreenAd* self) {
         ++stats_of(*ads, unit).show_failures;
         if (self)
