@@ -44,12 +44,13 @@ SKIPPED = [
     (r"cmake (--preset|--build)", "configures or builds a tree, as make test does in CI"),
     (r"cmake --install", "installs into a prefix outside the build"),
     (r"\S*vexo play .*--window", "opens a window: it needs a display"),
+    (r"xvfb-run", "opens a window on a virtual display: the window's own tests do"),
     (r"git", "changes the repository"),
 ]
 
 # Options whose value a command writes: those files need not exist yet.
 OUTPUT_OPTIONS = {"--log", "--save", "--analytics", "--summary-json", "--record", "-o",
-                  "--output"}
+                  "--output", "--prefix"}
 
 # Words that make a line more than one command; such a line must be split or skipped.
 SHELL_OPERATORS = {"|", "||", "&", "&&", ";", ";;", ">", ">>", "<", "<<", "(", ")", ">&"}
