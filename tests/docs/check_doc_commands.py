@@ -56,7 +56,7 @@ OUTPUT_OPTIONS = {"--log", "--save", "--analytics", "--summary-json", "--record"
 SHELL_OPERATORS = {"|", "||", "&", "&&", ";", ";;", ">", ">>", "<", "<<", "(", ")", ">&"}
 
 COMMAND_TIMEOUT_SECONDS = 180
-BUILD_TREE = re.compile(r"^build/[^/]+/")
+BUILD_TREE = re.compile(r"^build/[^/]+(?=/|$)")
 ENV_ASSIGNMENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*=")
 PATH_LIKE = re.compile(r"^[\w.\-/]+$")
 FILE_SUFFIXES = (".vexo", ".json", ".md", ".sh", ".cmake", ".txt", ".py", ".cpp", ".h")
@@ -111,8 +111,8 @@ def split_words(text: str) -> list[str]:
 
 
 def in_build(ctx: Context, word: str) -> str:
-    """build/TREE/... stands for this build's tree."""
-    return BUILD_TREE.sub(str(ctx.build_dir) + "/", word)
+    """build/TREE and build/TREE/... stand for this build's tree."""
+    return BUILD_TREE.sub(lambda _: str(ctx.build_dir), word)
 
 
 def skip_reason(words: list[str]) -> str | None:
@@ -262,6 +262,10 @@ def main() -> int:
         mirror_source_tree(source_dir, ctx.scratch)
         for doc in docs:
             doc = doc.resolve()
+            if not doc.is_file():
+                failures += 1
+                print(f"FAILED {doc}: no such file")
+                continue
             shown_as = str(doc.relative_to(source_dir)) if doc.is_relative_to(source_dir) \
                 else str(doc)
             for command in extract_commands(doc, shown_as):

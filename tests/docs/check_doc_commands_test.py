@@ -26,6 +26,7 @@ CASES = [
     ("build/debug/tests/test_engine --gtest_filter=NoSuchSuite.*",
      "its gtest filter matches no test"),
     ("make play VEXO_ARGS=\"--seconds 30 --fast\"", None),
+    ("cmake --install build/release --prefix /nowhere/vexo", None),
     ("make no-such-target", "not a command this check knows how to run"),
     ("make tidy no-such-target", "the Makefile has no such target"),
     ("vexo run --frames 1 | head", "a line of more than one command (|)"),
