@@ -12,8 +12,9 @@ run; any other command is a failure, so that a new one gets one or the other.
                        source tree and has a home of its own, so the user's save is safe.
   make TARGET          never run (SKIPPED says why), but the target must exist (make -n)
 
-Every file path that a command names must exist, except the values of options that the
-command writes to (OUTPUT_OPTIONS). Failures name the file, the line and the command.
+Every file path that a command names must exist, in the source tree or written by an
+earlier command, except the values of options that the command writes to
+(OUTPUT_OPTIONS). Failures name the file, the line and the command.
 
   check_doc_commands.py --source-dir DIR --build-dir DIR --vexo PATH [--ctest PATH] [DOC...]
 """
@@ -137,7 +138,7 @@ def missing_paths(ctx: Context, words: list[str]) -> list[str]:
         if not PATH_LIKE.match(word) or not ("/" in word or word.endswith(FILE_SUFFIXES)):
             continue
         path = Path(in_build(ctx, word))
-        if not (path if path.is_absolute() else ctx.source_dir / path).exists():
+        if not (path if path.is_absolute() else ctx.scratch / path).exists():
             missing.append(word)
     return missing
 
