@@ -46,7 +46,7 @@ class FullScreenAd : public AdObject {
     virtual void raise_closed() = 0;
 
   private:
-    void fail_show(const AdError& error);
+    void fail_show(AdError error);
 
     bool loaded_ = false;
     Reward reward_;
