@@ -1,8 +1,12 @@
 # Quick start:  make play   |   make test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 VEXO_ARGS ?=
+# make tidy TIDY_BASE=main checks only the sources changed since the merge base with main.
+TIDY_BASE ?=
+SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: deps play build test test-asan test-tsan test-threads bench format check-scenes clean
+.PHONY: deps play build test test-asan test-tsan test-threads bench format format-check tidy \
+        check-scenes clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,7 +33,7 @@ test-tsan: build-tsan
 test-threads: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS) --target test_ads_sdk
-	ctest --preset tsan -R AdsSdkThreads --no-tests=error
+	ctest --preset tsan -L threads --no-tests=error
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
@@ -37,8 +41,17 @@ bench: build-release
 check-scenes: build-release
 	build/release/src/vexo check-scenes scenes
 
-format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+format: deps
+	@clang-format -i $(SOURCES)
+
+# Fails, naming the lines, when a source is not as clang-format would leave it.
+format-check: deps
+	@clang-format --dry-run -Werror $(SOURCES)
+	@echo "format-check: $(words $(SOURCES)) files formatted"
+
+tidy: deps
+	@cmake --preset debug >/dev/null
+	@scripts/tidy.sh $(TIDY_BASE)
 
 clean:
 	rm -rf build

@@ -65,6 +65,9 @@ int run_benchmarks(int argc, char** argv) {
     // Read before Initialize, which takes the flags it knows out of argv.
     const bool console = console_format(argc, argv);
     const auto options = console_options(argc, argv);
+    // The library's own "built as DEBUG" warning speaks of Debian's build of it; this line
+    // says how the code measured was built.
+    benchmark::AddCustomContext("vexo_build_type", VEXO_BUILD_TYPE);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

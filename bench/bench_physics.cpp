@@ -215,7 +215,9 @@ class GrowthReporter : public benchmark::ConsoleReporter {
             for (const auto& [n, f] : figures)
                 std::printf("%10d %16.1f %14.3f%s\n", n, f.ns, f.ns * f.colliders * 1e-6,
                             f.median ? "" : "  (single run)");
-            auto step_ns = [&](int n) { return figures.at(n).ns * figures.at(n).colliders; };
+            auto step_ns = [&figures = figures](int n) {
+                return figures.at(n).ns * figures.at(n).colliders;
+            };
             const std::pair<int, int> growths[] = {
                 {1'000, 2'000}, {5'000, 10'000}, {10'000, 20'000}, {1'000, 10'000}};
             for (auto [from, to] : growths) {

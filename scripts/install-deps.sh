@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build, its checks and the desktop window need, only
+# those that are missing. The package lists are refreshed first, since a fresh machine's
+# may be empty or stale. Without root and without sudo it names what to install and stops.
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build make pkg-config
+    # the build and its tests
+    g++ cmake ninja-build make pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev nlohmann-json3-dev libcli11-dev libfmt-dev
+    # the format and lint checks
+    clang-format clang-tidy
+    # the desktop window, and a virtual display to test it on
+    libsdl2-dev libepoxy-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core xvfb xauth
 )
 
 missing=()
@@ -19,14 +26,17 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "install-deps: installing missing packages: ${missing[*]}"
-sudo_cmd=()
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "install-deps: missing packages: ${missing[*]}; as root, run:" \
+            "apt-get update && apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
 fi
+
+echo "install-deps: installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"; then
-    echo "install-deps: apt-get install failed; refreshing the package lists and trying once more"
-    "${sudo_cmd[@]}" apt-get update
-    "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
-fi
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y "${missing[@]}"

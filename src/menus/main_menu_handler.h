@@ -33,8 +33,10 @@ class Main_Menu_Handler : public Reflected<Main_Menu_Handler> {
     float wait_time = 10;
     int32_t my_coins = 0;
     std::vector<Ref<GameObject>> coins;
+    // NOLINTBEGIN(bugprone-reserved-identifier): named as the scene data names them
     std::vector<Ref<SkinnedMeshRenderer>> _Robot, _Lion;
     std::vector<Ref<MeshRenderer>> _Car, _Jet, _Heli, _HeliGun, _Crane;
+    // NOLINTEND(bugprone-reserved-identifier)
     std::vector<Ref<Material>> Robot_Material, Car_Material, Jet_material, Heli_material,
         HeliGun_Material, Crane_Material, Lion_Material;
 

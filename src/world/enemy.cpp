@@ -211,7 +211,7 @@ void ActionEvent::describe(TypeBuilder<ActionEvent>& t) {
         .method("Action", &ActionEvent::Action);
 }
 
-void ActionEvent::Action(std::string a) {
+void ActionEvent::Action(const std::string& a) {
     if (a != EventString)
         return;
     for (const MethodBinding& call : AnimEvent)

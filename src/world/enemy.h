@@ -114,7 +114,7 @@ class ActionEvent : public Reflected<ActionEvent> {
     std::string EventString;
     std::vector<MethodBinding> AnimEvent;
 
-    void Action(std::string a);
+    void Action(const std::string& a);
 };
 
 }  // namespace vexo

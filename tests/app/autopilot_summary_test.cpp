@@ -7,7 +7,6 @@
 namespace vexo::testing {
 namespace {
 
-using autopilot::LevelRecord;
 using autopilot::Outcome;
 using autopilot::RunSummary;
 

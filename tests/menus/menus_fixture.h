@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ class MenusFixture : public ::testing::Test {
     }
     // Runs frames for about `seconds` of game time and applies their scene loads.
     void run_for(double seconds) {
-        engine.run_frames(uint64_t(seconds / engine.frame_time() + 0.5));
+        engine.run_frames(uint64_t(std::llround(seconds / engine.frame_time())));
     }
     std::vector<std::string> error_lines() {
         std::vector<std::string> out;

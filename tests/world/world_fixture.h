@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string_view>
 
 #include "gameplay/game_manager.h"
@@ -60,7 +61,7 @@ class WorldFixture : public ::testing::Test {
     void enter(GameObject& trigger, GameObject& other) {
         world.dispatch_trigger(trigger, with(other));
     }
-    void seconds(double s) { engine.run_frames(uint64_t(s * 60.0 + 0.5)); }
+    void seconds(double s) { engine.run_frames(uint64_t(std::llround(s * 60.0))); }
 
     Engine engine;
     World& world = engine.world();

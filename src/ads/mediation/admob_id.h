@@ -17,12 +17,14 @@ struct AdmobId : RecordBase {
     std::string ADMOB_VIDEO_AD_ID_HIGH_ECPM;
     std::string ADMOB_VIDEO_AD_ID_MEDIUM_ECPM;
     std::string ADMOB_VIDEO_AD_ID_LOW_ECPM;
+    // NOLINTBEGIN(bugprone-reserved-identifier): named as the scene data names them
     std::string ADMOB_BANNER_AD_ID_HIGH__ECPM;
     std::string ADMOB_BANNER_AD_ID_MEDIUM__ECPM;
     std::string ADMOB_BANNER_AD_ID_LOW__ECPM;
     std::string ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM;
     std::string ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM;
     std::string ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM;
+    // NOLINTEND(bugprone-reserved-identifier)
     std::string ADMOB_REWARDED_AD_ID_High_ECPM;
     std::string ADMOB_REWARDED_AD_ID_Medium_ECPM;
     std::string ADMOB_REWARDED_AD_ID_Low_ECPM;

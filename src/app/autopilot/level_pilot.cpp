@@ -1,8 +1,8 @@
 #include "app/autopilot/level_pilot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -72,8 +72,13 @@ std::optional<int> balance_label(const GameObject& panel) {
         if (found || !object.active_in_hierarchy())
             return;
         if (const Text* text = object.get_component<Text>(); text && text->text.starts_with("$ ")) {
-            found = std::atoi(text->text.c_str() + 2);
-            return;
+            const char* digits = text->text.c_str() + 2;
+            const char* end = text->text.c_str() + text->text.size();
+            int balance = 0;
+            if (std::from_chars(digits, end, balance).ec == std::errc()) {
+                found = balance;
+                return;
+            }
         }
         for (const GameObject* child : object.children())
             self(*child, self);

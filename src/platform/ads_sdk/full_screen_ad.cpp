@@ -30,6 +30,8 @@ void FullScreenAd::load_into_self() {
                         });
 }
 
+// A reference would not copy less: the deferred call keeps a copy of its own.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void FullScreenAd::fail_show(AdError error) {
     after<FullScreenAd>(0, [ads = &sdk(), unit = unit_id(), error](FullScreenAd* self) {
         ++stats_of(*ads, unit).show_failures;

@@ -207,7 +207,7 @@ void ThirdPersonCamera::describe(TypeBuilder<ThirdPersonCamera>& t) {
         .method("set_locked", &ThirdPersonCamera::set_locked);
 }
 
-bool ThirdPersonCamera::set_state(std::string name) {
+bool ThirdPersonCamera::set_state(const std::string& name) {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) {
             current_ = i;

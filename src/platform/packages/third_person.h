@@ -99,7 +99,7 @@ class ThirdPersonCamera : public Reflected<ThirdPersonCamera> {
     std::string look_y_axis = "Mouse Y";
 
     // Switches to the state named `name`; false (and no change) when there is none.
-    bool set_state(std::string name);
+    bool set_state(const std::string& name);
     const CameraState& current_state() const;
     const std::string& current_state_name() const { return current_state().name; }
     float field_of_view() const { return current_state().field_of_view; }

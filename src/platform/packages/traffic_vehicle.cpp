@@ -99,7 +99,6 @@ void TrafficVehicle::fixed_update() {
         if (d > budget) {
             heading = to / d;
             position += heading * budget;
-            budget = 0;
             break;
         }
         if (d > 1e-6f)

@@ -14,13 +14,15 @@ void VehicleFollowCamera::describe(TypeBuilder<VehicleFollowCamera>& t) {
 
 GameObject* VehicleFollowCamera::current_target() const {
     for (const auto& target : targets)
-        if (target && target->active_in_hierarchy()) return target.get();
+        if (target && target->active_in_hierarchy())
+            return target.get();
     return nullptr;
 }
 
 void VehicleFollowCamera::late_update() {
     GameObject* target = current_target();
-    if (!target) return;
+    if (!target)
+        return;
     // Behind the vehicle along its heading, ignoring its own tilt.
     Vec3 heading = target->forward();
     heading.y = 0;

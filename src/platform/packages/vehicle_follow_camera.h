@@ -11,7 +11,7 @@ class GameObject;
 // The car controller's follow camera: it keeps itself `distance` behind and `height`
 // above the first active vehicle of `targets`, looking down by `pitch` degrees.
 class VehicleFollowCamera : public Reflected<VehicleFollowCamera> {
-public:
+  public:
     static void describe(TypeBuilder<VehicleFollowCamera>& t);
 
     std::vector<Ref<GameObject>> targets;

@@ -42,7 +42,7 @@ std::vector<Hit> hits_of(std::vector<Found>& found) {
     std::vector<Hit> hits;
     hits.reserve(found.size());
     for (Found& f : found)
-        hits.push_back(std::move(f.hit));
+        hits.push_back(f.hit);
     return hits;
 }
 

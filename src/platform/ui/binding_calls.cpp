@@ -11,6 +11,8 @@ void run_bindings(const std::vector<MethodBinding>& calls, Component& owner,
                   std::string_view list_name) {
     if (calls.empty())
         return;
+    // A bound call may change the list it came from (a field set, a scene loaded).
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): that copy is the point
     const std::vector<MethodBinding> copy = calls;
     Engine& engine = owner.engine();
     Ref<Component> self(owner);

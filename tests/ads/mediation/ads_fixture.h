@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class AdsTest : public ::testing::Test {
     AdmobAdsManager& add_manager(bool ads_test = true);
     // add_manager, then frames until the SDK has initialised it and answered its first loads.
     AdmobAdsManager& start_manager(bool ads_test = true);
-    void run(double seconds) { engine.run_frames(uint64_t(seconds * 60 + 0.5)); }
+    void run(double seconds) { engine.run_frames(uint64_t(std::llround(seconds * 60))); }
     void frames(uint64_t n) { engine.run_frames(n); }
     // Makes `unit` fill or not, answering after `latency`.
     void fill(const std::string& unit, bool yes, double latency = 0.1) {

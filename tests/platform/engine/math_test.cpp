@@ -17,10 +17,14 @@ TEST(Math, EulerAnglesTurnTheForwardDirection) {
         Vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},  {{0, 180, 0}, {0, 0, -1}},
-        {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},  // pitching down by 90 looks at the
-                                                              // ground
-        {{0, 0, 90}, {0, 0, 1}},                              // roll keeps the forward direction
+        {{0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {1, 0, 0}},
+        {{0, 180, 0}, {0, 0, -1}},
+        {{0, -90, 0}, {-1, 0, 0}},
+        // Pitching down by 90 looks at the ground.
+        {{90, 0, 0}, {0, -1, 0}},
+        // Roll keeps the forward direction.
+        {{0, 0, 90}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "recorder.h"
 
 namespace vexo::testing {
@@ -20,7 +22,7 @@ class SchedulerTest : public ::testing::Test {
                 out.push_back(e);
         return out;
     }
-    void wait(double seconds) { engine.run_frames(uint64_t(seconds * 60 + 0.5)); }
+    void wait(double seconds) { engine.run_frames(uint64_t(std::llround(seconds * 60))); }
     Engine engine;
 };
 

@@ -14,12 +14,13 @@ void expect_near(Vec3 a, Vec3 b) {
 }
 
 class FollowCamera : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     World& world = engine.world();
     GameObject& car = world.create_object("Car");
     GameObject& tank = world.create_object("Tank");
-    VehicleFollowCamera& camera = world.create_object("Camera").add_component<VehicleFollowCamera>();
+    VehicleFollowCamera& camera =
+        world.create_object("Camera").add_component<VehicleFollowCamera>();
     void SetUp() override {
         camera.targets = {Ref<GameObject>(car), Ref<GameObject>(tank)};
         camera.distance = 9;

@@ -17,7 +17,8 @@ TEST_F(SteadyStep, AllocatesNothingOnceWarm) {
     GameObject& zone = object("Zone", {6, 1, 0});
     box(zone, {2, 2, 2}).is_trigger = true;
     for (int i = 0; i < 30; ++i) {
-        GameObject& o = object("Body", {float(i % 6) * 1.5f - 4, 0.5f + float(i / 6), 0});
+        const int row = i / 6;
+        GameObject& o = object("Body", {float(i % 6) * 1.5f - 4, 0.5f + float(row), 0});
         if (i % 2)
             sphere(o);
         else
