@@ -191,9 +191,9 @@ def check_program(ctx: Context, words: list[str], env: dict[str, str]) -> str | 
     if not Path(program).is_file():
         return f"no such program in this build: {program}"
     arguments = [a for a in words[1:] if not a.startswith("-")]
-    bounded = {"--seconds", "--levels", "--help", "-h"}
+    bounded = {"--seconds", "--levels", "--frames", "--screenshot", "--help", "-h"}
     if arguments[:1] == ["play"] and not bounded & {w.split("=")[0] for w in words}:
-        return "vexo play runs until it is stopped: give it --seconds or --levels"
+        return "vexo play runs until it is stopped: give it --seconds, --frames or --levels"
     result = run(ctx, [program] + words[1:], env)
     if result.returncode != 0:
         return f"exit code {result.returncode}:\n{tail(result.stdout)}"
