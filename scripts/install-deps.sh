@@ -13,6 +13,8 @@ packages=(
     clang-format clang-tidy
     # the desktop window, and a virtual display to test it on
     libsdl2-dev libepoxy-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core xvfb xauth
+    # Mesa's software renderer, which draws the window with no GPU (and offscreen in tests)
+    libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 
 missing=()
