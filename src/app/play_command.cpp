@@ -15,13 +15,13 @@
 #include "app/data_dir.h"
 #include "app/game_extent.h"
 #include "app/host.h"
+#include "app/json_output.h"
 #include "app/play_script.h"
 #include "app/scenario/session_recorder.h"
-#include "app/window_play.h"
-#include "gameplay/game_manager.h"
-#include "app/json_output.h"
 #include "app/status_line.h"
 #include "app/summary_json.h"
+#include "app/window_play.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -240,8 +240,12 @@ int play_command(const PlayOptions& given) {
         if (front && !screenshot)
             front->present();
         if (real_time) {
-            const double next = front ? pacer.next_due() : double(engine.clock().frame_count() - first_frame) * engine.frame_time();
-            std::this_thread::sleep_until(wall_start + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(next)));
+            const double next =
+                front ? pacer.next_due()
+                      : double(engine.clock().frame_count() - first_frame) * engine.frame_time();
+            std::this_thread::sleep_until(wall_start +
+                                          std::chrono::duration_cast<WallClock::duration>(
+                                              std::chrono::duration<double>(next)));
         }
     }
     int exit_code = kPlayEnded;

@@ -27,9 +27,10 @@ bool parse_window_size(const std::string& text, int& width, int& height, std::st
     const size_t x = text.find('x');
     if (x == std::string::npos || !parse_side(std::string_view(text).substr(0, x), width) ||
         !parse_side(std::string_view(text).substr(x + 1), height)) {
-        error = fmt::format("--size {}: give the window size as WIDTHxHEIGHT, each side {} to {} "
-                            "pixels (for example 1280x720)",
-                            text, kMinSide, kMaxSide);
+        error = fmt::format(
+            "--size {}: give the window size as WIDTHxHEIGHT, each side {} to {} "
+            "pixels (for example 1280x720)",
+            text, kMinSide, kMaxSide);
         return false;
     }
     return true;
@@ -51,10 +52,10 @@ std::string window_font_path(std::string& error) {
         return shipped;
     if (std::filesystem::is_regular_file(kSystemFont, ec))
         return kSystemFont;
-    error = fmt::format("no font for the window's texts: looked for {} and {} (install the "
-                        "fonts-dejavu-core package)",
-                        shipped.empty() ? "fonts/DejaVuSans.ttf in the data folder" : shipped,
-                        kSystemFont);
+    error = fmt::format(
+        "no font for the window's texts: looked for {} and {} (install the "
+        "fonts-dejavu-core package)",
+        shipped.empty() ? "fonts/DejaVuSans.ttf in the data folder" : shipped, kSystemFont);
     return {};
 }
 

@@ -935,7 +935,8 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click ARG [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] [ARG]",
+     "adapters|fill|unit|end|remote|plan|player|close|click ARG [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},

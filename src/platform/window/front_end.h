@@ -16,7 +16,7 @@ struct FrontEndOptions {
     bool fullscreen = false;
     bool hidden = false;  // screenshots and tests: drawn, never shown
     bool mute = false;
-    bool sound = true;  // false: no audio device at all (screenshots)
+    bool sound = true;            // false: no audio device at all (screenshots)
     std::string font_path;        // a TrueType font for the canvases' texts
     bool player_ends_ads = true;  // the player closes or waits out full-screen ads
     // Names an ad unit's tier for the ad cover; empty: no tier shown.

@@ -13,7 +13,8 @@ TEST(StepPacer, RunsOneStepPerStepTimeWhateverTheDisplayRate) {
         double display_interval;
     };
     // 30 Hz, 60 Hz and 144 Hz displays over two seconds: 120 steps each.
-    for (const Case& c : {Case{"30Hz", 1.0 / 30}, Case{"60Hz", 1.0 / 60}, Case{"144Hz", 1.0 / 144}}) {
+    for (const Case& c :
+         {Case{"30Hz", 1.0 / 30}, Case{"60Hz", 1.0 / 60}, Case{"144Hz", 1.0 / 144}}) {
         StepPacer pacer(kStep, 5);
         int steps = 0;
         for (double t = 0; t < 2.0 - 1e-9; t += c.display_interval)

@@ -64,8 +64,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
     // Vertical sync where the driver has it; the frame loop paces itself in any case.
     SDL_GL_SetSwapInterval(1);
     if (epoxy_gl_version() < 33) {
-        error = fmt::format("OpenGL {}.{} is too old: the game needs 3.3",
-                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        error = fmt::format("OpenGL {}.{} is too old: the game needs 3.3", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
         return nullptr;
     }
     return window;

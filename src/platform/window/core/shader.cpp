@@ -34,9 +34,9 @@ GLuint compile(GLenum stage, std::string_view source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        error = fmt::format("the {} shader does not compile: {}",
-                            stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                            info_log(shader, false));
+        error =
+            fmt::format("the {} shader does not compile: {}",
+                        stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info_log(shader, false));
         glDeleteShader(shader);
         return 0;
     }
