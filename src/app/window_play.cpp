@@ -46,7 +46,7 @@ bool wants_window(const WindowRequest& request) {
 
 std::string window_font_path(std::string& error) {
     std::string data_error;
-    const std::string shipped = data_path("fonts/DejaVuSans.ttf", data_error);
+    std::string shipped = data_path("fonts/DejaVuSans.ttf", data_error);
     std::error_code ec;
     if (!shipped.empty() && std::filesystem::is_regular_file(shipped, ec))
         return shipped;

@@ -86,7 +86,8 @@ void FullScreenAd::show_full_screen(RewardCallback on_reward) {
     const PaidEvent paid = ads.plan_.paid_event;
     const double on_screen = ads.plan_.on_screen_seconds;
     EndScheduler schedule_end = end_scheduler(std::move(on_reward));
-    MobileAds::ShowOnScreen& shown = ads.on_screen_.emplace();
+    ads.on_screen_ = MobileAds::ShowOnScreen{};
+    MobileAds::ShowOnScreen& shown = *ads.on_screen_;
     shown.format = format_name();
     shown.unit_id = unit_id();
     shown.started = ads.now();

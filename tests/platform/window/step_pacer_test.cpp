@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vexo::window {
 namespace {
 
@@ -17,8 +19,9 @@ TEST(StepPacer, RunsOneStepPerStepTimeWhateverTheDisplayRate) {
          {Case{"30Hz", 1.0 / 30}, Case{"60Hz", 1.0 / 60}, Case{"144Hz", 1.0 / 144}}) {
         StepPacer pacer(kStep, 5);
         int steps = 0;
-        for (double t = 0; t < 2.0 - 1e-9; t += c.display_interval)
-            steps += pacer.steps_due(t);
+        const int frames = int(std::lround(2.0 / c.display_interval));
+        for (int frame = 0; frame < frames; ++frame)
+            steps += pacer.steps_due(frame * c.display_interval);
         EXPECT_NEAR(steps, 120, 1) << c.name;
     }
 }

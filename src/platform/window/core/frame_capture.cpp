@@ -59,7 +59,8 @@ bool write_png(const FrameImage& image, const std::string& path, std::string& er
     }
     // Allocated before the jump point: libpng's error path long-jumps over destructors.
     std::vector<uint8_t> row(size_t(image.width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
+    // libpng reports its errors by long-jumping here; it has no other way.
+    if (setjmp(png_jmpbuf(png))) {  // NOLINT(cert-err52-cpp)
         png_destroy_write_struct(&png, &info);
         error = fmt::format("{}: writing the PNG failed", path);
         return false;

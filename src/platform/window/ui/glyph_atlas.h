@@ -7,7 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-typedef struct _TTF_Font TTF_Font;
+// The font library's own spelling of its type.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace vexo::window::ui {
 

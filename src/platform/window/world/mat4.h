@@ -12,8 +12,8 @@ struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static Mat4 identity() { return {}; }
-    float& at(int row, int column) { return m[size_t(column * 4 + row)]; }
-    float at(int row, int column) const { return m[size_t(column * 4 + row)]; }
+    float& at(int row, int column) { return m[size_t(column) * 4 + size_t(row)]; }
+    float at(int row, int column) const { return m[size_t(column) * 4 + size_t(row)]; }
 
     Mat4 operator*(const Mat4& o) const {
         Mat4 r;
