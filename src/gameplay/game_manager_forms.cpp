@@ -89,6 +89,9 @@ void Game_Manager::Transform_Crane_to_Robot() {
 void Game_Manager::Transform_to_Lion() {
     copy_pose(Robot, FlyingVehicle);
     switch_all({&Robot, &Robot_Camera}, false);
+    // Reached from the robot by way of the car, the car's own controls, gun, camera and
+    // change buttons would stay on over the flying vehicle's (and later the robot's).
+    switch_all({&Car_Controlls, &Car_Shoot, &Drive_Camera, &Car_to_Robot}, false);
     switch_all(OFF, false);
     my_Player(2);
     switch_all({&FlyingVehicle, &Lion_Camera}, true);
