@@ -72,6 +72,10 @@ const RefusedCase kRefused[] = {
      {"play", "--seconds", "0", "--save", ":memory:", "--summary-json", "no/such/summary.json"},
      1,
      "no/such/summary.json: cannot open the summary file for writing"},
+    {"a run's screenshot in a missing folder",
+     {"run", "--frames", "1", "--screenshot", "no/such/shot.png"},
+     2,
+     "--screenshot no/such/shot.png: "},
 };
 
 class VexoRefuses : public VexoProgram, public ::testing::WithParamInterface<RefusedCase> {};
@@ -271,8 +275,7 @@ TEST_F(VexoProgram, EveryHelpDescribesEveryOptionAndArgument) {
     EXPECT_EQ(play.find("{false}"), std::string::npos) << play;
     // The autopilot's default depends on the window, and is told once.
     EXPECT_NE(play.find("the default headless"), std::string::npos) << play;
-    EXPECT_EQ(play.find("the default headless"), play.rfind("the default headless"))
-        << "said once";
+    EXPECT_EQ(play.find("the default headless"), play.rfind("the default headless")) << "said once";
     EXPECT_NE(play.find("until Ctrl-C"), std::string::npos) << "without --seconds or --levels";
     EXPECT_NE(vexo({"run", "--help"}).out.find("runs its first frame only"), std::string::npos);
 }
