@@ -136,6 +136,8 @@ def main() -> None:
     # Never the developer's own desktop: the window would wait for a person.
     for desktop in ("DISPLAY", "WAYLAND_DISPLAY"):
         env.pop(desktop, None)
+    # No sound card needed: the window's sounds go nowhere.
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
     if args.check == "x11":
         check_x11(args.vexo, args.scratch, env)
     else:
