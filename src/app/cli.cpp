@@ -149,6 +149,9 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     run_cmd->add_flag("--ads-report", run.ads_report,
                       "Print the ad report (per format and tier) at the end");
+    run_cmd->add_option("--screenshot", run.screenshot,
+                        "Draw the final frame (after the scene, the script and the frames) to "
+                        "this PNG file in a hidden window");
 
     CheckScenesOptions check;
     CLI::App* check_cmd =

@@ -8,6 +8,7 @@
 #include "app/data_dir.h"
 #include "app/host.h"
 #include "app/scenario/runner.h"
+#include "app/window_play.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -48,6 +49,19 @@ scenario::SceneArg scene_arg(const std::string& text) {
 void run_frames(Engine& engine, uint64_t frames) {
     for (uint64_t i = 0; i < frames && !engine.device().quit_requested(); ++i)
         engine.step_frame();
+}
+
+// The frame the run ended on, drawn in a hidden window as `vexo play --screenshot` draws
+// it. "" or why it could not be had.
+std::string write_screenshot(Engine& engine, const std::string& path) {
+    WindowRequest request;
+    request.screenshot = path;
+    std::string error;
+    std::unique_ptr<window::FrontEnd> front =
+        open_window(engine, request, /*player_ends_ads=*/false, error);
+    if (!front || !front->screenshot(path, error))
+        return fmt::format("--screenshot {}: {}", path, error);
+    return {};
 }
 
 }  // namespace
@@ -133,10 +147,18 @@ int run_command(const RunOptions& options) {
         run_frames(engine, uint64_t(options.frames));
     if (options.seconds >= 0)
         run_frames(engine, run.frames_for_seconds(options.seconds));
+    int exit_code = kRunPassed;
+    if (!options.screenshot.empty()) {
+        error = write_screenshot(engine, options.screenshot);
+        if (!error.empty()) {
+            fmt::print(stderr, "vexo: {}\n", error);
+            exit_code = kRunBadScript;
+        }
+    }
     engine.store().flush();
     if (options.ads_report)
         fmt::print("{}", AdReport::table());
-    return kRunPassed;
+    return exit_code;
 }
 
 }  // namespace vexo

@@ -20,6 +20,7 @@ struct RunOptions {
     bool analytics_on = false;
     std::string ads_plan;     // the ad network's fill plan (JSON)
     bool ads_report = false;  // print the ad report at the end
+    std::string screenshot;   // the final frame, drawn in a hidden window, to this PNG
 };
 
 // Exit codes of `vexo run`.
@@ -30,7 +31,8 @@ inline constexpr int kRunBadScript = 2;  // also a run that cannot start (bad fi
 // `vexo run`: headless at 1/60 s a frame. Loads the scene (the scene's first frame runs),
 // then the script, then `frames` or `seconds` more. Without a script, frames or seconds,
 // the run is that first frame of build index 0: a check that the game starts. Faults go
-// to stderr as FILE:LINE lines.
+// to stderr as FILE:LINE lines. With a screenshot, the final frame is drawn last; a
+// screenshot that cannot be drawn or written is kRunBadScript.
 int run_command(const RunOptions& options);
 
 }  // namespace vexo

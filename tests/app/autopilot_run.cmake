@@ -6,6 +6,11 @@
 # resume:    one level into a save file, then another run on it: the policy is not asked
 #            again and the level opened by the first run is the one played.
 
+# No desktop for the program: on one, `vexo play` would open a window and wait for a
+# person.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
 function(play levels save out_summary)
     execute_process(
         COMMAND ${VEXO} play --autopilot --seed ${SEED} --levels ${levels} --fast --save ${save}

@@ -72,6 +72,10 @@ const RefusedCase kRefused[] = {
      {"play", "--seconds", "0", "--save", ":memory:", "--summary-json", "no/such/summary.json"},
      1,
      "no/such/summary.json: cannot open the summary file for writing"},
+    {"a run's screenshot in a missing folder",
+     {"run", "--frames", "1", "--screenshot", "no/such/shot.png"},
+     2,
+     "--screenshot no/such/shot.png: "},
 };
 
 class VexoRefuses : public VexoProgram, public ::testing::WithParamInterface<RefusedCase> {};

@@ -2,6 +2,11 @@
 # with no game data in it, with no VEXO_DATA_DIR: it must find its installed data.
 #   cmake -DBUILD=build/dir -DPREFIX=scratch/prefix -DELSEWHERE=scratch/folder -P this
 
+# No desktop for the program: on one, `vexo play` would open a window and wait for a
+# person.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
 file(REMOVE_RECURSE "${PREFIX}" "${ELSEWHERE}")
 file(MAKE_DIRECTORY "${ELSEWHERE}")
 

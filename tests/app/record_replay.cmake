@@ -5,6 +5,11 @@
 # seconds:   the session ends after 40 seconds of play (--seconds), wherever it is
 # interrupt: the session is stopped by Ctrl-C (SIGINT) after two seconds of the clock
 
+# No desktop for the program: on one, `vexo play` would open a window and wait for a
+# person.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+
 set(script "${DIR}/recorded_${END}_${SEED}.vexo")
 set(play_log "${DIR}/recorded_${END}_${SEED}.play.log")
 set(replay_log "${DIR}/recorded_${END}_${SEED}.replay.log")

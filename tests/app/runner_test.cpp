@@ -291,6 +291,30 @@ TEST_F(Commands, AdsPlanTakesPlaysPlanOrAPlanFile) {
         << "play's plan names the ad manager's units";
 }
 
+// `ads close` is a whole command (a recorded session writes it); the words that need an
+// argument say their usage without one.
+TEST_F(Commands, AdsWordsWithoutTheirArgumentsSayWhatIsMissing) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ads close", "no full-screen ad on screen that the player may close"},
+        {"ads end", "usage: ads end"},
+        {"ads plan", "usage: ads plan"},
+        {"ads remote", "usage: ads remote"},
+        {"ads unit", "usage: ads unit"},
+        {"ads click", "usage: ads click"},
+        {"ads player", "usage: ads player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Outcome outcome = run(c.line);
+        EXPECT_EQ(outcome.status, Status::Error);
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
+}
+
 TEST_F(Commands, AppEventsReachStartedBehaviours) {
     const size_t start = engine.log().lines().size();
     for (const char* line : {"app pause", "app resume", "app unfocus", "app focus"})

@@ -29,6 +29,10 @@ std::vector<std::string> environment_for(const ProcessSetup& setup) {
         if (equals != std::string::npos)
             variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
+    // No desktop for the program: on one, `vexo play` would open a window and wait for a
+    // person. A test that wants a display sets it in `setup.environment`.
+    variables.erase("DISPLAY");
+    variables.erase("WAYLAND_DISPLAY");
     for (const auto& [name, value] : setup.environment) {
         if (value)
             variables[name] = *value;

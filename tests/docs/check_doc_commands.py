@@ -148,6 +148,10 @@ def run(ctx: Context, argv: list[str], env: dict[str, str]) -> subprocess.Comple
     scratch_env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"),
                        XDG_CONFIG_HOME=str(home / "config"), XDG_STATE_HOME=str(home / "state"),
                        XDG_CACHE_HOME=str(home / "cache"), **env)
+    # No desktop for the program: on one, `vexo play` would open a window and wait for a
+    # person.
+    for desktop in ("DISPLAY", "WAYLAND_DISPLAY"):
+        scratch_env.pop(desktop, None)
     return subprocess.run(argv, cwd=ctx.scratch, env=scratch_env, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                           errors="replace", timeout=COMMAND_TIMEOUT_SECONDS)

@@ -682,7 +682,7 @@ Outcome ads_click_banner(Runner& run, const Command& c) {
 
 // `ads plan play` (the plan of `vexo play`) or `ads plan FILE` (a JSON plan).
 Outcome ads_plan(Runner& run, const Command& c) {
-    if (c.has(2))
+    if (!c.has(1) || c.has(2))
         return Outcome::error("usage: ads plan play|\"FILE\"");
     const std::string& which = c.arg<std::string>(1);
     ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
@@ -710,7 +710,8 @@ Outcome cmd_ads(Runner& run, const Command& c) {
     if (what == "plan")
         return ads_plan(run, c);
     if (what == "end") {
-        const std::optional<ads::ShowEnd> end = ads::parse_show_end(c.arg<std::string>(1));
+        const std::optional<ads::ShowEnd> end =
+            c.has(1) ? ads::parse_show_end(c.arg<std::string>(1)) : std::nullopt;
         if (!end || c.has(2))
             return Outcome::error("usage: ads end watched|closed|failed");
         plan.queue_end(*end);
@@ -729,11 +730,13 @@ Outcome cmd_ads(Runner& run, const Command& c) {
     if (what == "click")
         return ads_click_banner(run, c);
     if (what == "remote") {
-        if (c.has(2))
+        if (!c.has(1) || c.has(2))
             return Outcome::error("usage: ads remote \"STATUS\"");
         Constantss::adsRemoteConfigStatus = c.arg<std::string>(1);
         return Outcome::ok();
     }
+    if (what == "unit" && !c.has(1))
+        return Outcome::error("usage: ads unit \"UNIT_ID\" yes|no [\"message\"] [after SECONDS]");
     if (what == "unit")
         return set_unit_fill(run, c, 2, c.arg<std::string>(1));
     // fill FORMAT TIER ...
@@ -935,7 +938,7 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click ARG [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "adapters|fill|unit|end|remote|plan|player|close|click [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
      "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},

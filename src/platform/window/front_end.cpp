@@ -181,12 +181,19 @@ bool FrontEnd::screenshot(const std::string& path, std::string& error) {
     return write_png(capture_frame(width(), height()), path, error);
 }
 
+namespace {
+// An empty variable is an unset one, as `DISPLAY= vexo play` means "no display".
+bool is_set(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+}  // namespace
+
 bool desktop_available() {
-    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
     // Without a forced driver or a desktop session there is nothing to show a window on;
     // asking SDL would only fall back to its offscreen driver (and wake the Wayland
     // client library's complaints).
-    if (!forced && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    if (!is_set("SDL_VIDEODRIVER") && !is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY"))
         return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;

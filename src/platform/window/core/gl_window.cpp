@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/window/core/leak_report_modules.h"
+
 namespace vexo::window {
 
 namespace {
@@ -61,6 +63,9 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
+#if defined(__SANITIZE_ADDRESS__)
+    keep_loaded_modules_for_leak_reports();
+#endif
     // Vertical sync where the driver has it; the frame loop paces itself in any case.
     SDL_GL_SetSwapInterval(1);
     if (epoxy_gl_version() < 33) {

@@ -30,6 +30,8 @@ class CanvasRenderer {
         std::function<std::string(const std::string& unit_id)> tier_of) = 0;
     // The key map (F1) drawn over everything.
     virtual void draw_key_map(int width, int height) = 0;
+    // The GL draw calls of the last draw().
+    virtual int draw_calls() const = 0;
 };
 
 }  // namespace vexo::window

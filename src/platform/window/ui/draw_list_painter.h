@@ -20,6 +20,8 @@ class DrawListPainter {
                                                    std::string& error);
 
     void paint(const DrawList& list, const CanvasView& view, int width, int height);
+    // GL draw calls made since the painter was created.
+    int draw_calls() const { return quads_->draw_calls(); }
 
     // The largest share of its rectangle's height a fitted text starts from.
     static constexpr float kFitStart = 0.62f;

@@ -75,7 +75,9 @@ void GlCanvasRenderer::draw(Engine& engine, int width, int height) {
     if (pointer_on_canvas(view, width, x, y))
         hovered = hit_test(elements_, x, y).button;
     build_frame_draw_list(engine, elements_, hovered, tier_of_, list_);
+    const int calls_before = painter_->draw_calls();
     painter_->paint(list_, view, width, height);
+    draw_calls_ = painter_->draw_calls() - calls_before;
 }
 
 void GlCanvasRenderer::draw_key_map(int width, int height) {

@@ -24,6 +24,7 @@ class GlCanvasRenderer final : public CanvasRenderer {
         tier_of_ = std::move(tier_of);
     }
     void draw_key_map(int width, int height) override;
+    int draw_calls() const override { return draw_calls_; }
 
     // The frame's UI as it was last drawn, for tests and tools.
     const DrawList& last_draw_list() const { return list_; }
@@ -34,6 +35,7 @@ class GlCanvasRenderer final : public CanvasRenderer {
     std::vector<ShownElement> elements_;
     DrawList list_;
     DrawList key_map_list_;
+    int draw_calls_ = 0;
 };
 
 // The frame's UI: the shown canvases (with `hovered` tinted as under the pointer), then

@@ -172,6 +172,7 @@ void QuadPainter::flush() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++draw_calls_;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();

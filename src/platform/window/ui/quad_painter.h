@@ -31,6 +31,8 @@ class QuadPainter {
     // A glyph's cell at `rect`, its texture coordinates u0..u1, v0..v1 in the atlas.
     void glyph(PixelRect rect, float u0, float v0, float u1, float v1, Rgba color);
     void flush();
+    // GL draw calls made since the painter was created.
+    int draw_calls() const { return draw_calls_; }
 
   private:
     QuadPainter() = default;
@@ -49,6 +51,7 @@ class QuadPainter {
     int width_ = 1, height_ = 1;
     unsigned atlas_texture_ = 0;
     std::vector<Vertex> vertices_;
+    int draw_calls_ = 0;
 };
 
 }  // namespace vexo::window::ui
