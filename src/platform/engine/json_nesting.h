@@ -9,9 +9,9 @@
 
 namespace vexo {
 
-// Far more than any scene, settings file or fill plan nests, far less than the stack
-// holds.
-inline constexpr size_t kDeepestJsonNesting = 256;
+// Far more than any scene (whose objects may nest 256 deep), settings file or fill plan
+// nests, far less than the stack holds.
+inline constexpr size_t kDeepestJsonNesting = 1000;
 
 // The offset of the first '[' or '{' (outside strings) that opens a level beyond
 // kDeepestJsonNesting, or nothing when the text stays within it. Malformed text is left

@@ -130,7 +130,7 @@ TEST(FillPlanJson, NestingTooDeepIsRefusedWithTheLine) {
     const std::string lists(90'000, '[');
     std::string error;
     EXPECT_FALSE(parse("{\n\"units\": " + lists + std::string(lists.size(), ']') + "}", error));
-    EXPECT_EQ(error, "plan.json:2: JSON nested deeper than 256 levels");
+    EXPECT_EQ(error, "plan.json:2: JSON nested deeper than 1000 levels");
 }
 
 TEST(FillPlanJson, ReadsFromAFile) {

@@ -215,7 +215,8 @@ const BrokenScene kBrokenScenes[] = {
      kField + "/hit: expected a Hit record (a JSON object), found integer 3"},
     {"unknown record member", probe(R"({"hit": {"dmg": 1}})"),
      kField + "/hit/dmg: unknown member \"dmg\" of Hit (members: damage, radius, tags)"},
-    {"hostile nesting in a value", probe("{\"label\": " + nested_lists(100000) + "}"),
+    // As deep as the readers allow (deeper text is refused before any value is built).
+    {"hostile nesting in a value", probe("{\"label\": " + nested_lists(900) + "}"),
      kField + "/label: expected a text, found list [[[[...]]]]"},
     {"any field given a list", probe(R"({"extra": [1]})"),
      kField + "/extra: expected a boolean, number, text or null, found list [1]"},
