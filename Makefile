@@ -5,7 +5,7 @@ VEXO_ARGS ?=
 TIDY_BASE ?=
 SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: deps play build test test-asan test-tsan test-threads bench format format-check tidy \
+.PHONY: deps play build test test-asan test-tsan test-threads test-window-tsan bench format format-check tidy \
         check-scenes clean
 
 deps:
@@ -34,6 +34,14 @@ test-threads: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS) --target test_ads_sdk
 	ctest --preset tsan -L threads --no-tests=error
+
+# The window's tests under ThreadSanitizer: the SDL audio thread and the ads SDK's thread
+# beside the game's.
+WINDOW_TESTS = test_window test_window_core test_window_world test_window_ui test_window_audio
+test-window-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target vexo $(WINDOW_TESTS)
+	ctest --preset tsan -j $(JOBS) -L window --no-tests=error
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done

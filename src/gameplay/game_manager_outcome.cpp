@@ -90,8 +90,9 @@ void Game_Manager::Complete_Panal_Dely() {
 }
 
 void Game_Manager::Add_Coins() {
-    coins += 10;
-    coins_collected_ += 10;
+    constexpr int32_t kCoinValue = 10;
+    coins = add_coins(coins, kCoinValue);
+    coins_collected_ = add_coins(coins_collected_, kCoinValue);
     if (Coins)
         Coins->set_text(fmt::format("$ {}", coins));
 }

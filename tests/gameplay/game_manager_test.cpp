@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameManagerLeaving,
                                            LeavingCase{"PlayBalanceAtTheTop", kMax, 0, kMax, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 2X COINS doubles the balance, so ordinary play reaches the top of the range.
+TEST(GameManagerCoins, PickingUpCoinsStopsAtTheLargestBalance) {
+    Engine engine;
+    keys::tt_coin.write(engine.store(), kMax - 7);
+    auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
+    engine.step_frame();
+    game.Add_Coins();
+    EXPECT_EQ(game.coins, kMax);
+    game.Add_Coins();
+    EXPECT_EQ(game.coins, kMax);
+    game.game_object().set_active(false);
+    EXPECT_EQ(keys::tt_coin.read(engine.store()), kMax);
+}
+
 TEST(CoinBalance, StopsAtTheEndsOfThe32BitRange) {
     EXPECT_EQ(add_coins(kMax - 10, 10), kMax);
     EXPECT_EQ(add_coins(kMax - 10, 11), kMax);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "gameplay/coin_balance.h"
 #include "gameplay/saved_keys.h"
 
 namespace vexo::placements {
@@ -29,13 +30,13 @@ int32_t double_coin_balance(KeyValueStore& store) {
 }
 
 int32_t add_to_coin_balance(KeyValueStore& store, int32_t amount) {
-    const int32_t balance = saturate(int64_t(keys::tt_coin.read(store)) + amount);
+    const int32_t balance = add_coins(keys::tt_coin.read(store), amount);
     keys::tt_coin.write(store, balance);
     return balance;
 }
 
 int32_t raised_by_one(int32_t value) {
-    return saturate(int64_t(value) + 1);
+    return add_coins(value, 1);
 }
 
 }  // namespace vexo::placements

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_nesting.h"
+
 namespace vexo::ads {
 
 namespace {
@@ -365,6 +367,14 @@ std::optional<FillPlan> FillPlan::from_json(const nlohmann::json& json, std::str
 
 std::optional<FillPlan> FillPlan::from_json_text(std::string_view text, std::string_view source,
                                                  std::string& error) {
+    if (std::optional<size_t> deep = too_deep_json_offset(text)) {
+        const size_t line =
+            1 + static_cast<size_t>(std::count(
+                    text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*deep), '\n'));
+        error = std::string(source) + ":" + std::to_string(line) + ": JSON nested deeper than " +
+                std::to_string(kDeepestJsonNesting) + " levels";
+        return std::nullopt;
+    }
     json parsed;
     try {
         parsed = json::parse(text.begin(), text.end());

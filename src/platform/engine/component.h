@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+
+#include <fmt/format.h>
 
 #include "platform/engine/contact.h"
 #include "platform/engine/entity.h"
@@ -114,6 +117,28 @@ class TypeBuilder {
     TypeBuilder& field(std::string field_name, F C::*member) {
         assert(!info_.find_field(field_name) && "field listed twice");
         info_.fields_.push_back(make_field<T, Component>(std::move(field_name), member));
+        return *this;
+    }
+    // A number that indexes or sizes something: scene data outside [lowest, highest] is
+    // refused, so no code allocates from a number nobody checked.
+    template <class F, class C>
+    TypeBuilder& field_in_range(std::string field_name, F C::*member, F lowest, F highest) {
+        static_assert(std::is_arithmetic_v<F>);
+        field(std::move(field_name), member);
+        FieldInfo& info = info_.fields_.back();
+        info.set = [set = std::move(info.set), member, lowest, highest](
+                       void* owner, const Value& value, const ConvertContext& cx) -> std::string {
+            auto& object = static_cast<C&>(*static_cast<T*>(static_cast<Component*>(owner)));
+            const F before = object.*member;
+            std::string error = set(owner, value, cx);
+            if (!error.empty() || cx.copying)
+                return error;
+            const F now = object.*member;
+            if (now >= lowest && now <= highest)
+                return "";
+            object.*member = before;
+            return fmt::format("{} is out of range {}..{}", now, lowest, highest);
+        };
         return *this;
     }
     // A field that every instance in scene data must set.

@@ -76,6 +76,20 @@ bool rename_no_replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// SQLite takes a 1-byte file for an empty one (the byte its own locking may write into a
+// new file) and would overwrite it silently; any file shorter than the header it starts
+// with is no save at all, and must be moved aside like any other.
+Failure too_short_for_a_save(const std::string& path) {
+    constexpr uintmax_t kHeaderBytes = 100;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size >= kHeaderBytes) {
+        return std::nullopt;
+    }
+    return fmt::format("the file is {} byte{} long, shorter than the header of any save", size,
+                       size == 1 ? "" : "s");
+}
+
 // Report lines stay single lines even when SQLite's text runs over several.
 std::string one_line(std::string text) {
     for (char& c : text) {
@@ -291,6 +305,10 @@ class KeyValueStore::Database {
 
 KeyValueStore::Database::Opened KeyValueStore::Database::open(const std::string& path) {
     Opened result;
+    if ((result.failure = too_short_for_a_save(path))) {
+        result.bad_content = true;
+        return result;
+    }
     sqlite3* raw = nullptr;
     const int code =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -325,6 +343,10 @@ KeyValueStore::Database::Opened KeyValueStore::Database::open_read_only(const st
                                                                         bool& empty) {
     Opened result;
     empty = false;
+    if ((result.failure = too_short_for_a_save(path))) {
+        result.bad_content = true;
+        return result;
+    }
     // Without a write-ahead log beside it the file is the whole save, and "immutable" reads
     // it without the lock files SQLite would otherwise create. With one, it must be read
     // through that log, which needs its lock file (the game that wrote it made one).

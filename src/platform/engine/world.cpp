@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/engine.h"
 
@@ -249,7 +250,10 @@ void World::unregister_hooks(Component& c) {
         list.ready[size_t(index)] = 0;
         c.list_index_[size_t(slot)] = -1;
         list.dirty = true;
-        if (list.iterating == 0)
+        // Compacting at every removal would cost the square of the list's length when a
+        // whole scene goes; the passes skip the holes meanwhile.
+        ++list.holes;
+        if (list.iterating == 0 && list.holes * 2 > list.items.size())
             compact(list, slot);
     }
 }
@@ -267,6 +271,7 @@ void World::compact(HookList& list, int slot) {
     list.items.resize(out);
     list.ready.resize(out);
     list.dirty = false;
+    list.holes = 0;
 }
 
 template <class F>
@@ -387,59 +392,100 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::destroy_now(GameObject& object) {
-    if (object.destroyed_)
-        return;
-    std::vector<GameObject*> tree;
-    collect_subtree(object, tree);
+    destroy_trees({object.handle()});
+}
+
+void World::destroy_trees(const std::vector<Handle>& roots) {
+    // Every object of every tree, each tree parents first; trees[i] is where tree i starts.
     std::vector<Handle> handles;
-    for (GameObject* o : tree)
-        handles.push_back(o->handle());
-    // Disable children first, then run the destroy hooks, then free.
-    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-        auto* o = static_cast<GameObject*>(entities_.resolve(*it));
-        if (!o)
+    std::vector<size_t> trees;
+    std::vector<GameObject*> tree;
+    for (Handle h : roots) {
+        auto* root = static_cast<GameObject*>(entities_.resolve(h));
+        if (!root || root->destroyed_)
             continue;
-        o->destroyed_ = true;
-        o->active_in_hierarchy_ = false;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
+        trees.push_back(handles.size());
+        tree.clear();
+        collect_subtree(*root, tree);
+        for (GameObject* o : tree)
+            handles.push_back(o->handle());
+    }
+    trees.push_back(handles.size());
+    // Calls `fn` tree by tree in the given order, children first within each tree.
+    auto children_first = [&](auto&& fn) {
+        for (size_t t = 0; t + 1 < trees.size(); ++t)
+            for (size_t i = trees[t + 1]; i-- > trees[t];)
+                if (auto* o = static_cast<GameObject*>(entities_.resolve(handles[i])))
+                    fn(*o);
+    };
+    // Disable children first, then run the destroy hooks, then free.
+    children_first([&](GameObject& o) {
+        o.destroyed_ = true;
+        o.active_in_hierarchy_ = false;
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
             c.destroying_ = true;
             c.stop_routines();
             refresh(c);
         }
-    }
-    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-        auto* o = static_cast<GameObject*>(entities_.resolve(*it));
-        if (!o)
+    });
+    children_first([&](GameObject& o) {
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            if (o.components_[i]->awoken_)
+                o.components_[i]->on_destroy();
+    });
+    std::vector<GameObject*> doomed;
+    for (size_t t = 0; t + 1 < trees.size(); ++t)
+        if (auto* root = static_cast<GameObject*>(entities_.resolve(handles[trees[t]])))
+            doomed.push_back(root);
+    remove_from_parents_or_roots(doomed);
+    // Children may have been moved out of a tree by a hook; free what is still below.
+    for (size_t t = 0; t + 1 < trees.size(); ++t) {
+        auto* root = static_cast<GameObject*>(entities_.resolve(handles[trees[t]]));
+        if (!root)
             continue;
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->awoken_)
-                o->components_[i]->on_destroy();
+        tree.clear();
+        collect_subtree(*root, tree);
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+            free_object(**it);
     }
-    auto* root = static_cast<GameObject*>(entities_.resolve(handles.front()));
-    if (!root)
+}
+
+void World::remove_from_parents_or_roots(const std::vector<GameObject*>& objects) {
+    if (objects.size() == 1) {
+        remove_from_parent_or_roots(*objects.front());
         return;
-    remove_from_parent_or_roots(*root);
-    // Children may have been moved out of the tree by a hook; free what is still below.
-    tree.clear();
-    collect_subtree(*root, tree);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-        free_object(**it);
+    }
+    // Erasing one by one from the front of a long list costs the square of its length.
+    std::unordered_set<const GameObject*> top_level;
+    for (GameObject* object : objects) {
+        if (object->parent_)
+            remove_from_parent_or_roots(*object);
+        else
+            top_level.insert(object);
+    }
+    auto leaving = [&](const GameObject* o) { return top_level.count(o) > 0; };
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), leaving), roots_.end());
+    templates_.erase(std::remove_if(templates_.begin(), templates_.end(), leaving),
+                     templates_.end());
+}
+
+// Objects usually go in the reverse of the order they came, so the search starts at the back.
+template <class List>
+static void erase_last(List& list, const GameObject* object) {
+    auto it = std::find(list.rbegin(), list.rend(), object);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
 }
 
 void World::remove_from_parent_or_roots(GameObject& object) {
     if (object.parent_) {
-        auto& siblings = object.parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+        erase_last(object.parent_->children_, &object);
         object.parent_ = nullptr;
     } else if (object.template_) {
-        auto it = std::find(templates_.begin(), templates_.end(), &object);
-        if (it != templates_.end())
-            templates_.erase(it);
+        erase_last(templates_, &object);
     } else {
-        auto it = std::find(roots_.begin(), roots_.end(), &object);
-        if (it != roots_.end())
-            roots_.erase(it);
+        erase_last(roots_, &object);
     }
 }
 
@@ -479,9 +525,7 @@ void World::unload_scene(uint32_t scene_id) {
     for (GameObject* root : templates_)
         if (root->scene_id_ == scene_id)
             doomed.push_back(root->handle());
-    for (Handle h : doomed)
-        if (auto* o = static_cast<GameObject*>(entities_.resolve(h)))
-            destroy_now(*o);
+    destroy_trees(doomed);
 }
 
 void World::unload_everything() {

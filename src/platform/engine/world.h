@@ -100,6 +100,7 @@ class World {
         std::vector<uint8_t> ready;
         int iterating = 0;
         bool dirty = false;
+        size_t holes = 0;  // removed items not compacted away yet
     };
     GameObject& new_object(std::string name, GameObject* parent, bool born);
     void register_hooks(Component& c);
@@ -109,6 +110,9 @@ class World {
     void for_each_started(int slot, F&& fn);
     void collect_subtree(GameObject& root, std::vector<GameObject*>& out) const;
     void destroy_now(GameObject& object);
+    // Destroys the trees below `roots` together: one pass over the root list for all.
+    void destroy_trees(const std::vector<Handle>& roots);
+    void remove_from_parents_or_roots(const std::vector<GameObject*>& objects);
     void destroy_component_now(Component& component);
     void remove_from_parent_or_roots(GameObject& object);
     void free_object(GameObject& object);

@@ -39,7 +39,9 @@ int TrafficManager::register_vehicle(TrafficVehicle& vehicle) {
             vehicle.index = int(i);
             return vehicle.index;
         }
-    int wanted = vehicle.index;
+    // Scene data is checked against the limit; an index set by code past it takes the next
+    // free place instead of growing the list to it.
+    int wanted = vehicle.index < kMostVehicles ? vehicle.index : -1;
     if (wanted >= 0) {
         if (wanted >= int(vehicles.size()))
             vehicles.resize(size_t(wanted) + 1);

@@ -29,6 +29,9 @@ class TrafficManager : public Reflected<TrafficManager> {
     // The scene's manager, active or not; a new object carrying one when there is none.
     static TrafficManager& instance(Engine& engine);
 
+    // Far more than a city holds; a vehicle's index from scene data stays below it.
+    static constexpr int kMostVehicles = 4096;
+
     // Slots stay in place when a vehicle leaves, so list indices never shift.
     std::vector<Ref<TrafficVehicle>> vehicles;
     float respawn_delay = 0;  // seconds; 0 = a removed vehicle stays out

@@ -8,7 +8,7 @@ namespace vexo {
 void TrafficVehicle::describe(TypeBuilder<TrafficVehicle>& t) {
     t.name("TrafficVehicle")
         .field("manager", &TrafficVehicle::manager)
-        .field("index", &TrafficVehicle::index)
+        .field_in_range("index", &TrafficVehicle::index, -1, TrafficManager::kMostVehicles - 1)
         .field("wreck", &TrafficVehicle::wreck)
         .field("waypoints", &TrafficVehicle::waypoints)
         .field("points", &TrafficVehicle::points)

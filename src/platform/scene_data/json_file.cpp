@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/json_nesting.h"
+
 namespace vexo::scene_json {
 
 namespace {
@@ -241,6 +243,12 @@ TextPosition position_of(std::string_view text, size_t offset) {
 }
 
 bool parse_json_text(std::string_view text, Json& out, FaultList& faults) {
+    if (std::optional<size_t> deep = too_deep_json_offset(text)) {
+        TextPosition at = position_of(text, *deep);
+        faults.add("", fmt::format("JSON nested deeper than {} levels at line {}, column {}",
+                                   kDeepestJsonNesting, at.line, at.column));
+        return false;
+    }
     Scanner scanner(faults);
     if (!Json::sax_parse(text, &scanner)) {
         TextPosition at = position_of(text, scanner.error_offset);

@@ -125,6 +125,14 @@ TEST(FillPlanJson, ASyntaxErrorNamesTheFile) {
     EXPECT_EQ(error.rfind("plan.json: not valid JSON: ", 0), 0u) << error;
 }
 
+TEST(FillPlanJson, NestingTooDeepIsRefusedWithTheLine) {
+    // Deep enough to overflow the stack of a recursive reader.
+    const std::string lists(90'000, '[');
+    std::string error;
+    EXPECT_FALSE(parse("{\n\"units\": " + lists + std::string(lists.size(), ']') + "}", error));
+    EXPECT_EQ(error, "plan.json:2: JSON nested deeper than 1000 levels");
+}
+
 TEST(FillPlanJson, ReadsFromAFile) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "vexo_ads_fill_plan_test.json";

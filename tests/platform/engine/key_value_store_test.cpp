@@ -340,6 +340,19 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
+    // SQLite alone takes a single byte for an empty file and would write over it.
+    {"OneByte",
+     [](const std::string& path) {
+         remove_database(path);
+         write_file(path, "x");
+     },
+     "1 byte long"},
+    {"ShorterThanTheHeader",
+     [](const std::string& path) {
+         remove_database(path);
+         write_file(path, std::string("SQLite format 3\0", 16) + std::string(83, '\0'));
+     },
+     "99 bytes long"},
     {"Garbage",
      [](const std::string& path) {
          remove_database(path);

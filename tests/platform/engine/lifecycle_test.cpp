@@ -137,6 +137,42 @@ TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
     EXPECT_EQ(engine.world().find_path("/B"), nullptr);
 }
 
+// A scene's objects go together, in the order they were made, children first; the roots of
+// other scenes keep their places and their hooks, before and after the scene's own roots.
+TEST_F(Lifecycle, UnloadingASceneDestroysItsObjectsInOrderAndKeepsTheRest) {
+    struct Dragger : Reflected<Dragger> {
+        static void describe(TypeBuilder<Dragger>& t) { t.name("Dragger"); }
+        // Takes another object of the unloading scene down with it, at once.
+        void on_destroy() override {
+            if (GameObject* other = engine().world().find_path("/B"))
+                engine().world().destroy_immediate(*other);
+        }
+    };
+    World& world = engine.world();
+    world.create_object("Before").add_component<Recorder>().log_updates = true;
+    const uint32_t scene = world.begin_scene();
+    GameObject& a = world.create_object("A");
+    a.add_component<Recorder>();
+    a.add_component<Dragger>();
+    world.create_object("A1", &a).add_component<Recorder>();
+    world.create_object("B").add_component<Recorder>();
+    world.begin_scene();
+    world.create_object("After").add_component<Recorder>().log_updates = true;
+    engine.step_frame();
+    journal().clear();
+
+    world.unload_scene(scene);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A1.disable", "A.disable", "B.disable",
+                                                   "A1.destroy", "A.destroy", "B.destroy"}));
+    std::vector<std::string> roots;
+    for (const GameObject* root : world.roots())
+        roots.push_back(root->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"Before", "After"}));
+    journal().clear();
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Before.update", "After.update"}));
+}
+
 TEST_F(Lifecycle, ApplicationPauseReachesOnlyTypesThatListenAndAreEnabled) {
     struct Listener : Reflected<Listener> {
         static void describe(TypeBuilder<Listener>& t) { t.name("Listener"); }

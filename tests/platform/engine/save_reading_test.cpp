@@ -94,6 +94,7 @@ TEST_F(SaveReading, WhatIsNoSaveIsToldAndLeftAlone) {
     } cases[] = {
         {"nothing there", [](const std::string&) {}, Status::NoSave, ""},
         {"an empty file", [](const std::string& p) { write(p, ""); }, Status::NoSave, "nothing"},
+        {"one byte", [](const std::string& p) { write(p, "g"); }, Status::NotASave, "1 byte"},
         {"garbage", [](const std::string& p) { write(p, std::string(4096, 'g')); },
          Status::NotASave, "not a database"},
         {"another program's database",

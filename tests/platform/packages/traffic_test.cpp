@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/packages/package_world.h"
 #include "platform/packages/traffic_manager.h"
 #include "platform/packages/traffic_vehicle.h"
@@ -98,6 +100,17 @@ TEST_F(Traffic, VehiclesTakeIndicesInRegistrationOrderUnlessSceneDataGivesOne) {
     steps(1);
     EXPECT_EQ(manager.vehicle(1), nullptr);
     EXPECT_EQ(manager.vehicle(5), &clash);
+}
+
+TEST_F(Traffic, AnIndexPastTheLimitTakesTheNextFreePlaceInsteadOfGrowingTheList) {
+    for (int index : {TrafficManager::kMostVehicles, std::numeric_limits<int>::max()}) {
+        GameObject& o = world.create_unborn("Far", &lane);
+        auto& far = o.add_component<TrafficVehicle>();
+        far.index = index;  // set by code: scene data is refused past the limit
+        world.bring_to_life(o);
+        EXPECT_EQ(far.index, manager.vehicle_count() - 1);
+        EXPECT_LT(manager.vehicle_count(), 8);
+    }
 }
 
 TEST_F(Traffic, AVehicleListedByTheManagersSceneDataKeepsThatPlace) {

@@ -51,6 +51,7 @@ void Probe::describe(TypeBuilder<Probe>& b) {
         .field("on_click", &Probe::on_click)
         .field("hit", &Probe::hit)
         .field("extra", &Probe::extra)
+        .field_in_range("slots", &Probe::slots, 0, 64)
         .method("fire", &Probe::fire)
         .method("set_power", &Probe::set_power);
 }

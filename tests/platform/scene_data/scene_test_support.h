@@ -63,6 +63,7 @@ class Probe : public Reflected<Probe> {
     MethodBinding on_click;
     Hit hit;
     Value extra;
+    int32_t slots = 0;  // sizes something: scene data keeps it within 0..64
 
     int power = 0;
     int fired = 0;
