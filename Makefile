@@ -1,8 +1,10 @@
 # Quick start:  make play   |   make test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 VEXO_ARGS ?=
-# make tidy TIDY_BASE=main checks only the sources changed since the merge base with main.
+# make tidy TIDY_BASE=main checks only the sources changed since the merge base with main;
+# TIDY_DIRS=src only the program's own sources.
 TIDY_BASE ?=
+TIDY_DIRS ?= src tests bench
 SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
 .PHONY: deps play build test test-asan test-tsan test-threads test-window-tsan bench format format-check tidy \
@@ -59,7 +61,7 @@ format-check: deps
 
 tidy: deps
 	@cmake --preset debug >/dev/null
-	@scripts/tidy.sh $(TIDY_BASE)
+	@TIDY_DIRS="$(TIDY_DIRS)" scripts/tidy.sh $(TIDY_BASE)
 
 clean:
 	rm -rf build

@@ -14,7 +14,12 @@ if [ ! -f "$build/compile_commands.json" ]; then
     exit 2
 fi
 
-sources=('src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+# TIDY_DIRS narrows the folders checked (CI checks the program's own sources, src).
+read -r -a dirs <<< "${TIDY_DIRS:-src tests bench}"
+sources=()
+for dir in "${dirs[@]}"; do
+    sources+=("$dir/*.cpp")
+done
 if [ $# -gt 0 ]; then
     base=$(git merge-base HEAD "$1")
     mapfile -t files < <({
@@ -22,7 +27,7 @@ if [ $# -gt 0 ]; then
         git ls-files --others --exclude-standard -- "${sources[@]}"
     } | sort -u)
 else
-    mapfile -t files < <(find src tests bench -name '*.cpp' | sort)
+    mapfile -t files < <(find "${dirs[@]}" -name '*.cpp' | sort)
 fi
 if [ ${#files[@]} -eq 0 ]; then
     echo "tidy: no source files to check"
