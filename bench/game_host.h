@@ -5,10 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/host.h"
-#include "gameplay/saved_keys.h"
+#include "app/game_in_scene.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/key_value_store.h"
 
 namespace vexo::bench {
 
@@ -21,16 +19,7 @@ inline std::unique_ptr<Host> game_host_in_play(int level, uint64_t seed, std::st
     options.settings_path = VEXO_SOURCE_DIR "/config/settings.json";
     options.log_to_stdout = false;
     options.seed = seed;
-    auto host = Host::create(options, error);
-    if (!host)
-        return nullptr;
-    Engine& engine = host->engine();
-    keys::Policy.write(engine.store(), 1);
-    keys::level_No.write(engine.store(), level);
-    error = engine.scenes().load_now(engine.scenes().build_list().front());
-    if (error.empty())
-        error = engine.scenes().load_now("GamePlay");
-    return error.empty() ? std::move(host) : nullptr;
+    return game_in_scene(options, "GamePlay", level, error);
 }
 
 }  // namespace vexo::bench

@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/saved_keys.h"
-#include "platform/engine/key_value_store.h"
+#include "app/game_in_scene.h"
 
 namespace vexo::window::ui::testing {
 
 std::unique_ptr<Host> game_in_scene(const std::string& scene, int level, std::string& error) {
     HostOptions options;
     options.log_to_stdout = false;
-    auto host = Host::create(options, error);
-    if (!host)
-        return nullptr;
-    Engine& engine = host->engine();
-    keys::Policy.write(engine.store(), 1);
-    keys::level_No.write(engine.store(), level);
-    error = engine.scenes().load_now(engine.scenes().build_list().front());
-    if (error.empty() && scene != engine.scenes().build_list().front())
-        error = engine.scenes().load_now(scene);
-    return error.empty() ? std::move(host) : nullptr;
+    return vexo::game_in_scene(options, scene, level, error);
 }
 
 GameObject& object_at(Engine& engine, const std::string& path) {
