@@ -149,8 +149,11 @@ void FrontEnd::before_step() {
 }
 
 void FrontEnd::after_step() {
-    if (parts_->sound)
-        parts_->sound->update(engine_);
+    if (!parts_->sound)
+        return;
+    parts_->sound->update(engine_);
+    const ads::MobileAds* sdk = engine_.find_service<ads::MobileAds>();
+    parts_->sound->set_held(parts_->in_background || (sdk && sdk->full_screen_ad_showing()));
 }
 
 void FrontEnd::draw() {

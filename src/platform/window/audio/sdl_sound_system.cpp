@@ -50,6 +50,13 @@ void SdlSoundSystem::update(Engine& engine) {
     voices_.update(engine);
 }
 
+void SdlSoundSystem::set_held(bool held) {
+    if (held == held_)
+        return;
+    held_ = held;
+    SDL_PauseAudioDevice(device_, held ? 1 : 0);
+}
+
 void SDLCALL SdlSoundSystem::fill(void* self, Uint8* stream, int bytes) {
     auto* system = static_cast<SdlSoundSystem*>(self);
     system->mixer_.mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)));

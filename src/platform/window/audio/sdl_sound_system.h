@@ -24,6 +24,8 @@ class SdlSoundSystem final : public SoundSystem {
     SdlSoundSystem& operator=(const SdlSoundSystem&) = delete;
 
     void update(Engine& engine) override;
+    void set_held(bool held) override;
+    bool held() const { return held_; }
 
   private:
     explicit SdlSoundSystem(bool muted);
@@ -32,6 +34,7 @@ class SdlSoundSystem final : public SoundSystem {
     Mixer mixer_;
     SourceVoices voices_;
     SDL_AudioDeviceID device_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace vexo::window

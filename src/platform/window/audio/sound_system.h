@@ -21,6 +21,9 @@ class SoundSystem {
 
     // After each simulation step: starts and stops sounds as the sources say.
     virtual void update(Engine& engine) = 0;
+    // While held (a full-screen ad covers the game, the app is in the background) nothing
+    // sounds, and the sounds go on from where they were when let go, as a phone's do.
+    virtual void set_held(bool held) = 0;
 };
 
 }  // namespace vexo::window

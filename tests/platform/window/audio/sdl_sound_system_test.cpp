@@ -104,5 +104,19 @@ TEST_F(SoundSystemTest, TheDevicePlaysTheMusicAndNothingWhenMuted) {
     }
 }
 
+// A full-screen ad or the app in the background holds the sound: silence, not the music.
+TEST_F(SoundSystemTest, AHeldDevicePlaysNothing) {
+    DiskAudio disk;
+    std::string error;
+    auto sound = SoundSystem::create(false, error);
+    ASSERT_TRUE(sound) << error;
+    sound->set_held(true);
+    engine.step_frame();
+    sound->update(engine);
+    const std::vector<float> played = disk.samples(48000 / 4);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(loudest(played), 0.0f);
+}
+
 }  // namespace
 }  // namespace vexo::window
