@@ -49,8 +49,8 @@ int run_cli(int argc, char** argv) {
     PlayOptions play;
     CLI::App* play_cmd = app.add_subcommand(
         "play",
-        "Play the game from its first scene; without --seconds or --levels it plays "
-        "until Ctrl-C");
+        "Play the game from its first scene, in a window on a desktop; without --seconds, "
+        "--frames or --levels it plays until Ctrl-C or the window closes");
     play_cmd
         ->add_option("--seconds", play.seconds,
                      "Stop after this many seconds of play (default: play until Ctrl-C)")
