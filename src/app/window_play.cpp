@@ -68,6 +68,7 @@ std::unique_ptr<window::FrontEnd> open_window(Engine& engine, const WindowReques
     options.hidden = !request.screenshot.empty();
     options.mute = request.mute;
     options.sound = request.screenshot.empty();
+    options.open_urls = request.screenshot.empty();
     options.player_ends_ads = player_ends_ads;
     options.ad_unit_tier = ad_unit_tier;
     options.font_path = window_font_path(error);

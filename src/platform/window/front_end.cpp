@@ -13,6 +13,7 @@
 #include "platform/window/audio/sound_system.h"
 #include "platform/window/core/frame_capture.h"
 #include "platform/window/core/gl_window.h"
+#include "platform/window/desktop_url_opener.h"
 #include "platform/window/ui/canvas_renderer.h"
 #include "platform/window/ui/player_input.h"
 #include "platform/window/world/world_renderer.h"
@@ -25,6 +26,7 @@ struct FrontEnd::Parts {
     std::unique_ptr<CanvasRenderer> canvases;
     std::unique_ptr<PlayerInput> input;
     std::unique_ptr<SoundSystem> sound;  // null when no audio device opens
+    std::unique_ptr<DesktopUrlOpener> urls;
     bool screenshot_asked = false;
     bool in_background = false;
 };
@@ -70,13 +72,22 @@ std::unique_ptr<FrontEnd> FrontEnd::open(Engine& engine, const FrontEndOptions& 
     }
     if (options.player_ends_ads)
         engine.service<ads::MobileAds>().set_player_ends_full_screen_ads(true);
+    if (options.open_urls) {
+        parts->urls = std::make_unique<DesktopUrlOpener>(
+            [&engine](std::string_view line) { engine.log().log(line); });
+        engine.device().set_url_opener(
+            [urls = parts->urls.get()](const std::string& url) { urls->open(url); });
+    }
     return std::unique_ptr<FrontEnd>(new FrontEnd(engine, std::move(parts)));
 }
 
 FrontEnd::FrontEnd(Engine& engine, std::unique_ptr<Parts> parts)
     : engine_(engine), parts_(std::move(parts)) {}
 
-FrontEnd::~FrontEnd() = default;
+FrontEnd::~FrontEnd() {
+    if (parts_->urls)
+        engine_.device().set_url_opener({});
+}
 
 int FrontEnd::width() const {
     return parts_->window->drawable_width();
@@ -145,6 +156,8 @@ void FrontEnd::set_in_background(bool background) {
 }
 
 void FrontEnd::before_step() {
+    if (parts_->urls)
+        parts_->urls->reap();
     parts_->input->before_step();
 }
 

@@ -17,6 +17,7 @@ struct FrontEndOptions {
     bool hidden = false;  // screenshots and tests: drawn, never shown
     bool mute = false;
     bool sound = true;            // false: no audio device at all (screenshots)
+    bool open_urls = true;        // web addresses the game opens go to the desktop\'s browser
     std::string font_path;        // a TrueType font for the canvases' texts
     bool player_ends_ads = true;  // the player closes or waits out full-screen ads
     // Names an ad unit's tier for the ad cover; empty: no tier shown.

@@ -65,6 +65,7 @@ class WindowSession : public ::testing::Test {
         window.height = kHeight;
         window.hidden = true;
         window.sound = false;
+        window.open_urls = false;
         window.font_path = window_font_path(error);
         ASSERT_NE(window.font_path, "") << error;
         front_ = FrontEnd::open(engine(), window, error);
