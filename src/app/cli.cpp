@@ -11,6 +11,7 @@
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 #include "app/run_command.h"
+#include "app/sim/sim_command.h"
 
 namespace vexo {
 
@@ -185,6 +186,70 @@ int run_cli(int argc, char** argv) {
         prefs.action = PrefsAction::Reset;
     });
 
+    SimOptions sim;
+    CLI::App* sim_cmd = app.add_subcommand(
+        "sim",
+        "Play-test on a population of simulated players and write their results and a report "
+        "(docs/sim.md)");
+    sim_cmd->require_subcommand(0, 1);
+    sim_cmd->add_option("--players", sim.players, "How many players to simulate")->required();
+    sim_cmd->add_option("--jobs", sim.jobs, "Worker processes at once (default: one per core)")
+        ->check(CLI::Range(1, 4096));
+    sim_cmd->add_option("--levels", sim.levels,
+                        "Each player stops once this many levels have ended (default: 5)");
+    sim_cmd->add_option("--minutes", sim.minutes,
+                        "... or after this many minutes of game time");
+    sim_cmd->add_option("--seed", sim.seed, "The run's seed; each player's comes from it");
+    sim_cmd->add_option("--skill", sim.skill, "The players' skill: low, mid, high or mixed");
+    sim_cmd->add_option("--ad-attitude", sim.ad_attitude,
+                        "The players' attitude to ads: averse, neutral, keen or mixed");
+    sim_cmd->add_option("--ads", sim.ads_plan, "The ad network's fill plan (JSON file)");
+    sim_cmd
+        ->add_option("--override", sim.overrides,
+                     "TYPE.FIELD VALUE: set a field of every TYPE component in every scene")
+        ->type_size(2);
+    sim_cmd->add_option("--out", sim.out, "Folder of the results (default: sim-results)");
+    sim_cmd->add_option("--shard", sim.shard,
+                        "K/N: play only the K-th (from 0) of N slices of the players, writing "
+                        "their part file for vexo sim merge");
+    sim_cmd->add_option("--scenes", sim.scenes_dir, "Folder of scene files")
+        ->check(CLI::ExistingDirectory);
+    sim_cmd->add_option("--baseline", sim.baseline,
+                        "A run's results folder to compare this run with (compare.html)");
+    sim_cmd->add_flag("--quiet", sim.quiet, "No progress bar");
+    sim_cmd->add_option("--abort-at", sim.abort_at, "Tests: the worker on this player dies")
+        ->group("");
+    std::vector<std::string> merge_inputs;
+    std::string merge_out = "sim-results";
+    CLI::App* merge_cmd = sim_cmd->add_subcommand(
+        "merge", "Combine the part files of a run's shards into the run's results and report");
+    merge_cmd->add_option("inputs", merge_inputs, "Shard output folders or part files")
+        ->required();
+    merge_cmd->add_option("--out", merge_out, "Folder of the results (default: sim-results)");
+    std::string compare_a, compare_b, compare_out = "sim-compare";
+    uint64_t compare_seed = 1;
+    CLI::App* compare_cmd = sim_cmd->add_subcommand(
+        "compare", "Two runs' results side by side, with the differences beyond their noise");
+    compare_cmd->add_option("a", compare_a, "The first run's results folder (A, the baseline)")
+        ->required();
+    compare_cmd->add_option("b", compare_b, "The second run's results folder (B)")->required();
+    compare_cmd->add_option("--out", compare_out, "Folder of compare.html (default: sim-compare)");
+    compare_cmd->add_option("--seed", compare_seed, "Seed of the bootstrap's resampling");
+    SimWorkerOptions worker;
+    CLI::App* worker_cmd =
+        sim_cmd->add_subcommand("worker", "Plays one slice of a run (started by vexo sim)");
+    worker_cmd->group("");
+    worker_cmd->add_option("--run", worker.run)->required();
+    worker_cmd->add_option("--first", worker.first)->required();
+    worker_cmd->add_option("--count", worker.count)->required();
+    worker_cmd->add_option("--part", worker.part)->required();
+    worker_cmd->add_option("--abort-at", worker.abort_at);
+    // --players belongs to a run; merge, compare and the worker have their own inputs.
+    for (CLI::App* sub : {merge_cmd, compare_cmd, worker_cmd})
+        sub->preparse_callback([sim_cmd](size_t) {
+            sim_cmd->get_option("--players")->required(false);
+        });
+
     const auto is_command = [&](const char* word) {
         for (const CLI::App* command : app.get_subcommands({}))
             if (command->get_name() == word)
@@ -218,6 +283,14 @@ int run_cli(int argc, char** argv) {
         return check_scenes_command(check);
     if (*prefs_cmd)
         return prefs_command(prefs);
+    if (*merge_cmd)
+        return sim_merge_command(merge_inputs, merge_out);
+    if (*compare_cmd)
+        return sim_compare_command(compare_a, compare_b, compare_out, compare_seed);
+    if (*worker_cmd)
+        return sim_worker_command(worker);
+    if (*sim_cmd)
+        return sim_command(sim);
     return kBadArguments;
 }
 

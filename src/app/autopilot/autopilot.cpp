@@ -20,14 +20,14 @@ uint64_t Autopilot::pilot_seed(uint64_t run_seed) {
     return z ^ (z >> 31);
 }
 
-Autopilot::Autopilot(Engine& engine, const AutopilotOptions& options)
+Autopilot::Autopilot(Engine& engine, const AutopilotOptions& options, const PlayerStyle& style)
     : engine_(engine),
       options_(options),
       random_(pilot_seed(options.seed)),
       offers_random_(pilot_seed(options.seed ^ kOffersStream)),
       hands_(engine),
-      menu_(engine, hands_, random_, offers_random_, summary_),
-      level_(engine, hands_, random_, offers_random_, summary_) {
+      menu_(engine, hands_, random_, offers_random_, summary_, style),
+      level_(engine, hands_, random_, offers_random_, summary_, style) {
     summary_.set_seed(options.seed);
     // A fresh stream's first few draws still follow its seed (the third one's top bit is
     // the same for most small seeds), so a yes-or-no choice made early would be the same

@@ -5,6 +5,7 @@
 #include "app/autopilot/level_pilot.h"
 #include "app/autopilot/menu_route.h"
 #include "app/autopilot/player_hands.h"
+#include "app/autopilot/player_style.h"
 #include "app/autopilot/run_summary.h"
 #include "platform/engine/random.h"
 
@@ -26,7 +27,8 @@ struct AutopilotOptions {
 // from a second stream, so that offers met or not met leave the fighting's draws alone.
 class Autopilot {
   public:
-    Autopilot(Engine& engine, const AutopilotOptions& options);
+    // The default style is the bot of `vexo play`; a simulated player brings its own.
+    Autopilot(Engine& engine, const AutopilotOptions& options, const PlayerStyle& style = {});
 
     // Call before each frame.
     void tick();

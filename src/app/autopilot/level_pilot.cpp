@@ -31,8 +31,6 @@ namespace {
 constexpr double kLookInterval = 0.1;
 // Coins this close are worth a detour unless an enemy is closer still.
 constexpr float kCoinDetour = 14;
-// Game seconds after which a level that has not ended is given up.
-constexpr double kPatience = 600;
 // Game seconds between two drives through a road trigger, and how long one may take.
 constexpr float kDetourGapMin = 25, kDetourGapMax = 90;
 constexpr double kDetourPatience = 60;
@@ -139,8 +137,8 @@ void LevelPilot::on_scene_loaded(double now) {
     level_start_ = engine_.clock().time();
     next_look_ = now;
     next_shot_ = now;
-    next_form_ = now + random_.range(6.0f, 20.0f);
-    next_power_ = now + random_.range(8.0f, 20.0f);
+    next_form_ = now + random_.range(6.0f * style_.form_gap, 20.0f * style_.form_gap);
+    next_power_ = now + random_.range(8.0f * style_.power_gap, 20.0f * style_.power_gap);
     next_detour_ = now + offers_.range(kDetourGapMin, kDetourGapMax);
     detour_ = nullptr;
     pacing_.rest_exactly(now, 0);
@@ -206,7 +204,7 @@ void LevelPilot::tick(double now) {
         return;
     }
     phase_ = Phase::Playing;
-    if (engine_.clock().time() - level_start_ > kPatience && !giving_up_) {
+    if (engine_.clock().time() - level_start_ > style_.patience && !giving_up_) {
         // A level that will not end: pause and go home, as a bored player does.
         if (Button* pause = hands_.find("PausePanal"); pause && hands_.press(*pause)) {
             giving_up_ = true;
@@ -270,7 +268,7 @@ void LevelPilot::watch_intro(Game_Manager& game, double now) {
         intro_decided_ = true;
         summary_.offer_seen(Offer::IntroSkip);
         // Some pay a video to skip a cut-scene they have seen; the rest sit through it.
-        take_intro_ = offers_.range(0, 2) == 0;
+        take_intro_ = decide_offer(offers_, 2, 0, 1, style_.offer_appetite);
         if (!take_intro_) {
             summary_.offer_declined(Offer::IntroSkip);
             summary_.add_step("sat through intro");
@@ -298,7 +296,8 @@ void LevelPilot::end_level(Game_Manager& game, bool won, double now) {
     // coins; after a loss most try again, and most let the double-coins video play.
     const int roll = random_.range(0, 12);
     end_choice_ = won ? (roll < 10 ? 0 : 1) : (roll < 9 ? 2 : 1);
-    take_end_offer_ = won ? offers_.range(0, 3) == 0 : offers_.range(0, 3) != 0;
+    take_end_offer_ = won ? decide_offer(offers_, 3, 0, 1, style_.offer_appetite)
+                          : decide_offer(offers_, 3, 1, 3, style_.offer_appetite);
     end_offer_seen_ = false;
     end_offer_done_ = false;
     // A moment to read the panel before pressing on; the double-coins video starts by
@@ -404,6 +403,17 @@ void LevelPilot::answer_panel(Game_Manager& game, bool won, double now) {
     }
 }
 
+LevelPilot::RoadChoice LevelPilot::choose_road() {
+    // Today's odds are a third each; an appetite scales the two ways of taking it.
+    if (style_.offer_appetite == 1)
+        return RoadChoice(offers_.range(0, 3));
+    const float draw = offers_.value();
+    const float take = std::min(2.0f / 3.0f * style_.offer_appetite, 1.0f);
+    if (draw >= take)
+        return RoadChoice::Skip;
+    return draw < take / 2 ? RoadChoice::Watch : RoadChoice::RunOut;
+}
+
 bool LevelPilot::road_offer(Game_Manager& game, double now) {
     Button* watch = hands_.find("AD_Watching");
     if (!watch) {
@@ -422,7 +432,7 @@ bool LevelPilot::road_offer(Game_Manager& game, double now) {
         summary_.offer_seen(Offer::Road);
         const GameObject* hero = game.Main_Player.get();
         form_before_ = hero ? hero->name() : "";
-        road_choice_ = RoadChoice(offers_.range(0, 3));
+        road_choice_ = choose_road();
         if (road_choice_ == RoadChoice::Skip) {
             summary_.offer_declined(Offer::Road);
         } else {
@@ -499,6 +509,7 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
         return;
     }
     SteerLimits limits;
+    limits.aim_cone = style_.aim_cone;
     limits.stop_distance = road || for_coin ? 0.0f : (robot ? 9.0f : 12.0f);
     const SteerInput input = steer_towards(at, hero.forward(), goal->position(), limits);
     if (robot) {
@@ -519,7 +530,7 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
         boost(input.distance);
 
     if (enemy && enemy_distance < 14 && now >= next_power_ && use_power(now))
-        next_power_ = now + random_.range(10.0f, 25.0f);
+        next_power_ = now + random_.range(10.0f * style_.power_gap, 25.0f * style_.power_gap);
     // Once the score on the HUD reaches the target the level is as good as won: a form
     // change now would only get in the way of its end.
     const int level = game.current_level();
@@ -529,7 +540,9 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
     if (now >= next_form_ && !target_reached && !road_watch_.waiting()) {
         change_form(now);
         // The robot is the fighter; a vehicle is a ride for a while.
-        next_form_ = now + (robot ? random_.range(8.0f, 16.0f) : random_.range(15.0f, 40.0f));
+        const float gap = style_.form_gap;
+        next_form_ =
+            now + (robot ? random_.range(8.0f * gap, 16.0f * gap) : random_.range(15.0f * gap, 40.0f * gap));
     }
 }
 
@@ -599,7 +612,8 @@ void LevelPilot::fire(bool aimed, bool robot, double now) {
         }
     }
     if (shot)
-        next_shot_ = now + (robot ? random_.range(0.18f, 0.35f) : random_.range(0.5f, 0.9f));
+        next_shot_ = now + (robot ? random_.range(0.18f * style_.reaction, 0.35f * style_.reaction)
+                                  : random_.range(0.5f * style_.reaction, 0.9f * style_.reaction));
 }
 
 void LevelPilot::boost(float distance) {

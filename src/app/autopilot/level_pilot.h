@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/autopilot/pacing.h"
+#include "app/autopilot/player_style.h"
 #include "app/autopilot/reward_watch.h"
 #include "app/autopilot/run_summary.h"
 #include "app/autopilot/steering.h"
@@ -36,8 +37,15 @@ class RunSummary;
 class LevelPilot {
   public:
     LevelPilot(Engine& engine, PlayerHands& hands, Random& random, Random& offers,
-               RunSummary& summary)
-        : engine_(engine), hands_(hands), random_(random), offers_(offers), summary_(summary) {}
+               RunSummary& summary, const PlayerStyle& style = {})
+        : engine_(engine),
+          hands_(hands),
+          random_(random),
+          offers_(offers),
+          summary_(summary),
+          style_(style) {
+        pacing_.set_scale(style.reaction);
+    }
 
     void on_scene_loaded(double now);
     void tick(double now);
@@ -57,6 +65,7 @@ class LevelPilot {
     void answer_panel(Game_Manager& game, bool won, double now);
     bool end_offer(Game_Manager& game, bool won, double now);
     bool road_offer(Game_Manager& game, double now);
+    RoadChoice choose_road();
     int coin_balance() const;
     void fight(Game_Manager& game, GameObject& hero, double now);
     GameObject* road_detour(const GameObject& hero, const std::vector<GameObject*>& roads,
@@ -72,6 +81,7 @@ class LevelPilot {
     Random& random_;
     Random& offers_;  // whether to take an ad offer, and how
     RunSummary& summary_;
+    PlayerStyle style_;
     Phase phase_ = Phase::Starting;
     Pacing pacing_;  // menu-like presses: skip, panels
     double level_start_ = 0;

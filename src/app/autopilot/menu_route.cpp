@@ -135,7 +135,7 @@ bool MenuRoute::pick_robot(double now) {
         colour_ = random_.range(0, 3) == 0 ? random_.range(0, 5) : -1;
         if (reward_offer(hands_)) {
             summary_.offer_seen(Offer::YellowCover);
-            take_cover_ = offers_.range(0, 3) == 0;
+            take_cover_ = decide_offer(offers_, 3, 0, 1, style_.offer_appetite);
             if (!take_cover_)
                 summary_.offer_declined(Offer::YellowCover);
         }
@@ -192,7 +192,7 @@ bool MenuRoute::mode_offer(double now) {
         // Only a mode still locked is worth a video.
         const bool locked =
             std::any_of(modes.begin(), modes.end(), [](const Button* b) { return !usable(*b); });
-        take_mode_ = locked && offers_.range(0, 4) == 0;
+        take_mode_ = locked && decide_offer(offers_, 4, 0, 1, style_.offer_appetite);
         if (!take_mode_) {
             summary_.offer_declined(Offer::NextMode);
             return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/autopilot/pacing.h"
+#include "app/autopilot/player_style.h"
 #include "app/autopilot/reward_watch.h"
 #include "app/autopilot/run_summary.h"
 
@@ -26,8 +27,15 @@ class RunSummary;
 class MenuRoute {
   public:
     MenuRoute(Engine& engine, PlayerHands& hands, Random& random, Random& offers,
-              RunSummary& summary)
-        : engine_(engine), hands_(hands), random_(random), offers_(offers), summary_(summary) {}
+               RunSummary& summary, const PlayerStyle& style = {})
+        : engine_(engine),
+          hands_(hands),
+          random_(random),
+          offers_(offers),
+          summary_(summary),
+          style_(style) {
+        pacing_.set_scale(style.reaction);
+    }
 
     // A new scene is on screen: forget the screen state of the last one.
     void on_scene_loaded();
@@ -49,6 +57,7 @@ class MenuRoute {
     Random& random_;
     Random& offers_;  // whether to take an ad offer, and how
     RunSummary& summary_;
+    PlayerStyle style_;
     Pacing pacing_;
     // The player screen: how many more robots to look at before choosing.
     int browse_left_ = -1;

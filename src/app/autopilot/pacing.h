@@ -11,12 +11,15 @@ class Pacing {
   public:
     bool ready(double now) const { return now >= next_; }
     void rest(double now, Random& random, float min_seconds, float max_seconds) {
-        next_ = now + double(random.range(min_seconds, max_seconds));
+        next_ = now + double(random.range(min_seconds * scale_, max_seconds * scale_));
     }
+    // A slower or quicker player: every rest drawn from then on is scaled.
+    void set_scale(float scale) { scale_ = scale; }
     void rest_exactly(double now, double seconds) { next_ = now + seconds; }
 
   private:
     double next_ = 0;
+    float scale_ = 1;
 };
 
 }  // namespace vexo::autopilot
