@@ -92,6 +92,13 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     play_cmd->add_option("--record", play.record,
                          "Write the session as a scenario script that vexo run --script replays");
+    play_cmd->add_option_function<std::string>(
+        "--skill", [&play](const std::string& v) { play.skill = v; },
+        "With --seed: the autopilot plays the simulated player of vexo sim that has this seed "
+        "(low, mid, high, mixed)");
+    play_cmd->add_option_function<std::string>(
+        "--ad-attitude", [&play](const std::string& v) { play.ad_attitude = v; },
+        "With --seed: ... and this ad attitude (averse, neutral, keen, mixed)");
     play_cmd->add_option("--summary-json", play.summary_json,
                          "Also write the run summary, its ad offers and the ad report to this "
                          "file as JSON");

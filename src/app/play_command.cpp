@@ -17,6 +17,8 @@
 #include "app/host.h"
 #include "app/json_output.h"
 #include "app/play_script.h"
+#include "app/sim/player_run.h"
+#include "app/sim/profile.h"
 #include "app/scenario/session_recorder.h"
 #include "app/status_line.h"
 #include "app/summary_json.h"
@@ -112,6 +114,21 @@ int play_command(const PlayOptions& given) {
         fmt::print(stderr, "vexo: {}\n", error);
         return bad_argument ? kPlayBadArguments : kPlayCannotStart;
     }
+    // A simulated player of `vexo sim`, replayed: its profile comes from the seed.
+    std::optional<sim::Profile> profile;
+    if (options.skill || options.ad_attitude) {
+        const auto skill = sim::parse_skill_mix(options.skill.value_or("mixed"));
+        const auto attitude = sim::parse_attitude_mix(options.ad_attitude.value_or("mixed"));
+        if (!skill || !attitude || options.seed == 0) {
+            fmt::print(stderr, "vexo: {}\n",
+                       !skill      ? "--skill: give low, mid, high or mixed"
+                       : !attitude ? "--ad-attitude: give averse, neutral, keen or mixed"
+                                   : "--skill and --ad-attitude replay a simulated player: give "
+                                     "its --seed too");
+            return kPlayBadArguments;
+        }
+        profile = sim::draw_profile(options.seed, *skill, *attitude);
+    }
     // Opened before the run, so that a bad path is told at once and not after an hour.
     std::ofstream summary_file;
     if (!options.summary_json.empty()) {
@@ -172,9 +189,12 @@ int play_command(const PlayOptions& given) {
     // In the window the player ends the full-screen ads; the replay must too.
     if (front && recorder)
         recorder->write_command("ads player on");
+    if (profile)
+        sim::queue_ad_closes(engine, host_options.seed, *profile);
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot.value_or(!front))
-        pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels});
+        pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels},
+                      profile ? profile->style() : autopilot::PlayerStyle{});
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);

@@ -25,6 +25,10 @@ struct PlayOptions {
     int levels = 0;            // > 0: stop once this many levels have ended
     std::string summary_json;  // the summary and the ad report as JSON, to this file
     std::string record;        // not empty: write the session as a scenario script here
+    // Either set: the autopilot plays the simulated player that `vexo sim` draws from the
+    // seed with these mixes ("mixed" when only the other is given).
+    std::optional<std::string> skill;
+    std::optional<std::string> ad_attitude;
     WindowRequest window;
 };
 

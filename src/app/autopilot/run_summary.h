@@ -38,6 +38,7 @@ struct LevelRecord {
     int kills = 0;
     int coins = 0;       // picked up in the level
     double seconds = 0;  // game time from the level's start to its panel
+    bool operator==(const LevelRecord&) const = default;
 };
 
 // What a run did: the levels it played and the way it went through the screens, as a

@@ -26,6 +26,7 @@ struct Slot {
     pid_t pid = -1;
     int restarts = 0;
     std::string part;
+    std::string log;                 // the current worker's output
     std::vector<std::string> parts;  // every part file this slot wrote
     std::streamoff read_to = 0;      // how far the part file was counted
     int64_t lines_seen = 0;          // records counted in the current part file
@@ -50,6 +51,16 @@ int64_t newly_done(Slot& slot) {
     return std::max<int64_t>(slot.lines_seen - 1, 0) - before;
 }
 
+// The last line a worker wrote, as ": LINE", or "".
+std::string last_line(const std::string& log_path) {
+    std::ifstream in(log_path, std::ios::binary);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    return last.empty() ? last : ": " + last;
+}
+
 std::string start_worker(Slot& slot, const std::string& scratch, const std::string& settings_path,
                          int index, int64_t abort_at) {
     slot.part = (fs::path(scratch) / fmt::format("part-{:04}-{}.jsonl", index, slot.restarts)).string();
@@ -64,7 +75,8 @@ std::string start_worker(Slot& slot, const std::string& scratch, const std::stri
     if (abort_at >= 0)
         args.insert(args.end(), {"--abort-at", std::to_string(abort_at)});
     std::string error;
-    slot.pid = spawn_self(args, error);
+    slot.log = slot.part.substr(0, slot.part.size() - 6) + ".log";
+    slot.pid = spawn_self(args, slot.log, error);
     return error;
 }
 
@@ -123,7 +135,8 @@ std::string play_in_workers(const RunSettings& settings, const JobsRequest& requ
             const uint64_t seed = player_seed(settings.seed, slot.next);
             failed.push_back(failed_record(
                 slot.next, seed, draw_profile(seed, settings.skill, settings.attitude),
-                fmt::format("the worker process {} while playing this player", end.how)));
+                fmt::format("the worker process {} while playing this player{}", end.how,
+                            last_line(slot.log))));
             ++done;
             ++slot.next;
             ++slot.restarts;

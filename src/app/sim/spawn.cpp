@@ -13,7 +13,8 @@ extern char** environ;
 
 namespace vexo::sim {
 
-pid_t spawn_self(const std::vector<std::string>& args, std::string& error) {
+pid_t spawn_self(const std::vector<std::string>& args, const std::string& log_path,
+                 std::string& error) {
     std::vector<std::string> words{"vexo"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -23,6 +24,9 @@ pid_t spawn_self(const std::vector<std::string>& args, std::string& error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

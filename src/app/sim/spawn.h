@@ -8,8 +8,10 @@
 namespace vexo::sim {
 
 // Starts this program again (/proc/self/exe) with `args` after the program name: no
-// shell, the environment passed on, stdin from /dev/null. -1 with `error` on failure.
-pid_t spawn_self(const std::vector<std::string>& args, std::string& error);
+// shell, the environment passed on, stdin from /dev/null, stdout and stderr into
+// `log_path`. -1 with `error` on failure.
+pid_t spawn_self(const std::vector<std::string>& args, const std::string& log_path,
+                 std::string& error);
 
 // How a child process ended, once it has.
 struct ChildEnd {
