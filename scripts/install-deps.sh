@@ -15,6 +15,8 @@ packages=(
     libsdl2-dev libepoxy-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core xvfb xauth
     # Mesa's software renderer, which draws the window with no GPU (and offscreen in tests)
     libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+    # vexo sim's report opened in a real browser, and its shards run under GNU parallel
+    chromium parallel
 )
 
 missing=()
