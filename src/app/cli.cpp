@@ -204,8 +204,7 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::Range(1, 4096));
     sim_cmd->add_option("--levels", sim.levels,
                         "Each player stops once this many levels have ended (default: 5)");
-    sim_cmd->add_option("--minutes", sim.minutes,
-                        "... or after this many minutes of game time");
+    sim_cmd->add_option("--minutes", sim.minutes, "... or after this many minutes of game time");
     sim_cmd->add_option("--seed", sim.seed, "The run's seed; each player's comes from it");
     sim_cmd->add_option("--skill", sim.skill, "The players' skill: low, mid, high or mixed");
     sim_cmd->add_option("--ad-attitude", sim.ad_attitude,
@@ -230,8 +229,7 @@ int run_cli(int argc, char** argv) {
     std::string merge_out = "sim-results";
     CLI::App* merge_cmd = sim_cmd->add_subcommand(
         "merge", "Combine the part files of a run's shards into the run's results and report");
-    merge_cmd->add_option("inputs", merge_inputs, "Shard output folders or part files")
-        ->required();
+    merge_cmd->add_option("inputs", merge_inputs, "Shard output folders or part files")->required();
     merge_cmd->add_option("--out", merge_out, "Folder of the results (default: sim-results)");
     std::string compare_a, compare_b, compare_out = "sim-compare";
     uint64_t compare_seed = 1;
@@ -253,9 +251,8 @@ int run_cli(int argc, char** argv) {
     worker_cmd->add_option("--abort-at", worker.abort_at);
     // --players belongs to a run; merge, compare and the worker have their own inputs.
     for (CLI::App* sub : {merge_cmd, compare_cmd, worker_cmd})
-        sub->preparse_callback([sim_cmd](size_t) {
-            sim_cmd->get_option("--players")->required(false);
-        });
+        sub->preparse_callback(
+            [sim_cmd](size_t) { sim_cmd->get_option("--players")->required(false); });
 
     const auto is_command = [&](const char* word) {
         for (const CLI::App* command : app.get_subcommands({}))

@@ -53,6 +53,9 @@ SKIPPED = [
 OUTPUT_OPTIONS = {"--log", "--save", "--analytics", "--summary-json", "--record", "-o",
                   "--output", "--prefix"}
 
+# Options whose value has a slash but names no file (vexo sim's --shard K/N).
+NOT_PATH_OPTIONS = {"--shard"}
+
 # Words that make a line more than one command; such a line must be split or skipped.
 SHELL_OPERATORS = {"|", "||", "&", "&&", ";", ";;", ">", ">>", "<", "<<", "(", ")", ">&"}
 
@@ -127,7 +130,7 @@ def skip_reason(words: list[str]) -> str | None:
 def missing_paths(ctx: Context, words: list[str]) -> list[str]:
     missing = []
     for previous, word in zip([""] + words, words):
-        if previous in OUTPUT_OPTIONS or ENV_ASSIGNMENT.match(word):
+        if previous in OUTPUT_OPTIONS | NOT_PATH_OPTIONS or ENV_ASSIGNMENT.match(word):
             continue
         if word.startswith("--") and "=" in word:
             option, word = word.split("=", 1)

@@ -541,8 +541,8 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
         change_form(now);
         // The robot is the fighter; a vehicle is a ride for a while.
         const float gap = style_.form_gap;
-        next_form_ =
-            now + (robot ? random_.range(8.0f * gap, 16.0f * gap) : random_.range(15.0f * gap, 40.0f * gap));
+        next_form_ = now + (robot ? random_.range(8.0f * gap, 16.0f * gap)
+                                  : random_.range(15.0f * gap, 40.0f * gap));
     }
 }
 

@@ -27,7 +27,7 @@ class RunSummary;
 class MenuRoute {
   public:
     MenuRoute(Engine& engine, PlayerHands& hands, Random& random, Random& offers,
-               RunSummary& summary, const PlayerStyle& style = {})
+              RunSummary& summary, const PlayerStyle& style = {})
         : engine_(engine),
           hands_(hands),
           random_(random),

@@ -63,10 +63,11 @@ std::vector<Figure> figures_of(const MergedRun& a, const MergedRun& b) {
                                    }
                                return std::pair{seconds, wins};
                            }});
-        figures.push_back({"players reaching level " + level, "%", 100, [at](const PlayerRecord& p) {
-                               const bool reached = std::any_of(p.levels.begin(), p.levels.end(), at);
-                               return std::pair{reached ? 1.0 : 0.0, 1.0};
-                           }});
+        figures.push_back(
+            {"players reaching level " + level, "%", 100, [at](const PlayerRecord& p) {
+                 const bool reached = std::any_of(p.levels.begin(), p.levels.end(), at);
+                 return std::pair{reached ? 1.0 : 0.0, 1.0};
+             }});
     }
     figures.push_back({"revenue per player-hour", "USD", 1, [](const PlayerRecord& p) {
                            return std::pair{p.revenue(), p.game_seconds / 3600};
@@ -89,11 +90,12 @@ std::vector<Figure> figures_of(const MergedRun& a, const MergedRun& b) {
                                }});
     }
     for (int k = 0; k < autopilot::kOfferKinds; ++k)
-        figures.push_back({fmt::format("{} offers taken", autopilot::offer_name(autopilot::Offer(k))),
-                           "%", 100, [k](const PlayerRecord& p) {
-                               const auto& t = p.offers[size_t(k)];
-                               return std::pair{double(t.watched), double(t.offered)};
-                           }});
+        figures.push_back(
+            {fmt::format("{} offers taken", autopilot::offer_name(autopilot::Offer(k))), "%", 100,
+             [k](const PlayerRecord& p) {
+                 const auto& t = p.offers[size_t(k)];
+                 return std::pair{double(t.watched), double(t.offered)};
+             }});
     figures.push_back({"rewards paid per player", "", 1, [](const PlayerRecord& p) {
                            double paid = 0;
                            for (const auto& t : p.offers)
@@ -194,9 +196,9 @@ std::string comparison_text(const Comparison& comparison) {
                        : "Differences beyond the noise:\n" + out;
 }
 
-std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
-                               const MergedRun& b, const std::string& name_a,
-                               const std::string& name_b, const std::string& path) {
+std::string write_compare_page(const Comparison& comparison, const MergedRun& a, const MergedRun& b,
+                               const std::string& name_a, const std::string& name_b,
+                               const std::string& path) {
     const std::string label_a = "A: " + name_a, label_b = "B: " + name_b;
     std::string body = fmt::format(
         "<header><h1>Vexo play-test: two runs compared</h1><p>A ({}): {}</p><p>B ({}): {}</p>"
@@ -204,8 +206,9 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
         escape_html(name_a), escape_html(settings_text(a.settings)), escape_html(name_b),
         escape_html(settings_text(b.settings)));
 
-    std::string flagged = "<table><tr><th>figure</th><th>A</th><th>B</th><th>B - A</th><th>change</th>"
-                          "<th>95 % interval of B - A</th></tr>\n";
+    std::string flagged =
+        "<table><tr><th>figure</th><th>A</th><th>B</th><th>B - A</th><th>change</th>"
+        "<th>95 % interval of B - A</th></tr>\n";
     std::string all = flagged;
     int flags = 0;
     for (const FigureDiff& d : comparison.figures) {
@@ -226,7 +229,8 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
         "by more than their 95 % bootstrap interval (players resampled) allows.</p>\n{}</table>"
         "</section>\n",
         flags, comparison.figures.size(),
-        flags > 0 ? flagged : std::string("<p>None: the runs agree within their noise.</p><table>"));
+        flags > 0 ? flagged
+                  : std::string("<p>None: the runs agree within their noise.</p><table>"));
 
     std::set<LevelKey> keys;
     for (const MergedRun* run : {&a, &b})
@@ -235,7 +239,8 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
     std::vector<std::string> names;
     for (const LevelKey& k : keys)
         names.push_back(level_label(k.mode, k.level));
-    const auto by_level = [&](const MergedRun& run, const std::function<double(const LevelStats&)>& f) {
+    const auto by_level = [&](const MergedRun& run,
+                              const std::function<double(const LevelStats&)>& f) {
         std::map<LevelKey, double> found;
         for (const LevelStats& s : level_stats(run.players))
             found[s.key] = f(s);
@@ -248,18 +253,28 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
     const auto reached = [](const LevelStats& s) { return double(s.players_reached); };
     const auto median = [](const LevelStats& s) { return quantile(s.win_seconds, 0.5); };
     body += "<section><h2>Levels side by side</h2>\n";
-    body += svg(BarChart{"Win rate per level", "level", "win rate (% of attempts)", names,
-                         {{label_a, kPalette[0], by_level(a, win)}, {label_b, kPalette[1], by_level(b, win)}},
-                         "{:.1f} %"});
-    body += svg(BarChart{"Median time to win per level", "level", "time to win (s of game time)",
+    body += svg(BarChart{
+        "Win rate per level",
+        "level",
+        "win rate (% of attempts)",
+        names,
+        {{label_a, kPalette[0], by_level(a, win)}, {label_b, kPalette[1], by_level(b, win)}},
+        "{:.1f} %"});
+    body += svg(BarChart{
+        "Median time to win per level",
+        "level",
+        "time to win (s of game time)",
+        names,
+        {{label_a, kPalette[0], by_level(a, median)}, {label_b, kPalette[1], by_level(b, median)}},
+        "{:.0f} s"});
+    body += svg(BarChart{"Funnel: players by level",
+                         "level",
+                         "players",
                          names,
-                         {{label_a, kPalette[0], by_level(a, median)},
-                          {label_b, kPalette[1], by_level(b, median)}},
-                         "{:.0f} s"});
-    body += svg(BarChart{"Funnel: players by level", "level", "players", names,
                          {{label_a, kPalette[0], by_level(a, reached)},
                           {label_b, kPalette[1], by_level(b, reached)}},
-                         "{:.0f}", true});
+                         "{:.0f}",
+                         true});
     body += "</section>\n";
 
     const RunTotals ta = run_totals(a.players), tb = run_totals(b.players);
@@ -278,13 +293,19 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
         sb.values.push_back(shows_b / std::max(tb.players, 1));
     }
     body += "<section><h2>Ads side by side</h2>\n";
-    body += svg(BarChart{"Impressions per player by format", "ad format", "impressions per player",
-                         formats, {sa, sb}, "{:.2f}"});
-    body += svg(BarChart{"Revenue per player-hour", "run", "revenue per player-hour (USD)",
-                         {label_a, label_b},
-                         {{"", kPalette[0],
-                           {ta.revenue_per_player_hour(), tb.revenue_per_player_hour()}}},
-                         "{:.4f} USD"});
+    body += svg(BarChart{"Impressions per player by format",
+                         "ad format",
+                         "impressions per player",
+                         formats,
+                         {sa, sb},
+                         "{:.2f}"});
+    body += svg(
+        BarChart{"Revenue per player-hour",
+                 "run",
+                 "revenue per player-hour (USD)",
+                 {label_a, label_b},
+                 {{"", kPalette[0], {ta.revenue_per_player_hour(), tb.revenue_per_player_hour()}}},
+                 "{:.4f} USD"});
     body += "</section>\n";
     body += "<section><h2>Every figure</h2>\n" + all + "</table></section>\n</main>\n";
 

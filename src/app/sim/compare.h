@@ -27,15 +27,14 @@ struct Comparison {
     std::vector<FigureDiff> figures;
 };
 
-Comparison compare_runs(const MergedRun& a, const MergedRun& b, uint64_t seed,
-                        int resamples = 300);
+Comparison compare_runs(const MergedRun& a, const MergedRun& b, uint64_t seed, int resamples = 300);
 
 // The figures beyond their noise, one line each, for the terminal.
 std::string comparison_text(const Comparison& comparison);
 
 // The two runs side by side on one page; "" or the file that could not be written.
-std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
-                               const MergedRun& b, const std::string& name_a,
-                               const std::string& name_b, const std::string& path);
+std::string write_compare_page(const Comparison& comparison, const MergedRun& a, const MergedRun& b,
+                               const std::string& name_a, const std::string& name_b,
+                               const std::string& path);
 
 }  // namespace vexo::sim

@@ -63,7 +63,8 @@ std::string last_line(const std::string& log_path) {
 
 std::string start_worker(Slot& slot, const std::string& scratch, const std::string& settings_path,
                          int index, int64_t abort_at) {
-    slot.part = (fs::path(scratch) / fmt::format("part-{:04}-{}.jsonl", index, slot.restarts)).string();
+    slot.part =
+        (fs::path(scratch) / fmt::format("part-{:04}-{}.jsonl", index, slot.restarts)).string();
     slot.parts.push_back(slot.part);
     slot.read_to = 0;
     slot.lines_seen = 0;
@@ -88,7 +89,8 @@ std::string play_in_workers(const RunSettings& settings, const JobsRequest& requ
     fs::remove_all(request.scratch, ec);
     fs::create_directories(request.scratch, ec);
     if (ec)
-        return fmt::format("{}: cannot make the scratch folder ({})", request.scratch, ec.message());
+        return fmt::format("{}: cannot make the scratch folder ({})", request.scratch,
+                           ec.message());
     const std::string settings_path = (fs::path(request.scratch) / "run.json").string();
     if (std::string error = write_settings_file(settings, settings_path); !error.empty())
         return error;
@@ -109,7 +111,9 @@ std::string play_in_workers(const RunSettings& settings, const JobsRequest& requ
 
     using WallClock = std::chrono::steady_clock;
     const auto start = WallClock::now();
-    const auto wall = [&] { return std::chrono::duration<double>(WallClock::now() - start).count(); };
+    const auto wall = [&] {
+        return std::chrono::duration<double>(WallClock::now() - start).count();
+    };
     ProgressBar bar(stderr);
     int64_t done = 0;
     for (;;) {

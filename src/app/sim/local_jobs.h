@@ -12,10 +12,10 @@ namespace vexo::sim {
 struct JobsRequest {
     int64_t first = 0;  // the players to play: first .. first + count - 1
     int64_t count = 0;
-    int jobs = 1;                 // worker processes at once
-    std::string scratch;          // a folder for the workers' part files, made and removed
-    bool progress = true;         // the progress bar on stderr
-    int64_t abort_at = -1;        // tests: the worker playing this player dies
+    int jobs = 1;           // worker processes at once
+    std::string scratch;    // a folder for the workers' part files, made and removed
+    bool progress = true;   // the progress bar on stderr
+    int64_t abort_at = -1;  // tests: the worker playing this player dies
 };
 
 // Plays the players over `jobs` worker processes of this program, each a contiguous

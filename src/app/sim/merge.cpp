@@ -54,10 +54,10 @@ std::string merge_records(const RunSettings& settings, std::vector<PlayerRecord>
                 gap_end = r.index;
                 break;
             }
-        return fmt::format("{} of the run's {} players are missing, the first of them players {} "
-                           "to {}",
-                           settings.players - int64_t(records.size()), settings.players, expected,
-                           gap_end - 1);
+        return fmt::format(
+            "{} of the run's {} players are missing, the first of them players {} "
+            "to {}",
+            settings.players - int64_t(records.size()), settings.players, expected, gap_end - 1);
     }
     out.settings = settings;
     out.players = std::move(records);

@@ -58,6 +58,7 @@ void play(Engine& engine, const PreparedRun& run, PlayerRecord& record) {
     const int quit_after = record.profile.failures_before_quitting();
     size_t levels_seen = 0;
     double last_level_end = engine.clock().unscaled_time();
+    double game_time_at_last_end = engine.clock().time();
     while (!pilot.finished()) {
         const double now = engine.clock().unscaled_time();
         if (minutes_end >= 0 && now >= minutes_end)
@@ -70,14 +71,20 @@ void play(Engine& engine, const PreparedRun& run, PlayerRecord& record) {
         if (levels.size() != levels_seen) {
             levels_seen = levels.size();
             last_level_end = now;
+            game_time_at_last_end = engine.clock().time();
             if (failures_in_a_row(levels) >= quit_after) {
                 record.end = PlayerEnd::Quit;
                 break;
             }
         } else if (now - last_level_end > stuck_after) {
             record.end = PlayerEnd::Failed;
-            record.failure = fmt::format("no level ended in {:.0f} s of game time (stuck at {})",
-                                         now - last_level_end, engine.scenes().active_scene_name());
+            // A clock that stood still is a screen that paused the game and never let go.
+            const double game_seconds = engine.clock().time() - game_time_at_last_end;
+            record.failure = fmt::format(
+                "no level ended in {:.0f} s of play (stuck in {}{})", now - last_level_end,
+                engine.scenes().active_scene_name(),
+                game_seconds < 1 ? ", the game's clock standing still"
+                                 : fmt::format(", {:.0f} s of game time", game_seconds));
             break;
         }
     }

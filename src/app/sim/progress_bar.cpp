@@ -24,9 +24,9 @@ std::string duration_text(double seconds) {
 std::string progress_text(int64_t done, int64_t total, double wall_seconds, int width) {
     const double part = total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0;
     const int filled = int(std::floor(part * width));
-    std::string text = fmt::format("players {}/{} [{}{}] {:3.0f}%", done, total,
-                                   std::string(size_t(filled), '#'),
-                                   std::string(size_t(width - filled), '-'), part * 100);
+    std::string text =
+        fmt::format("players {}/{} [{}{}] {:3.0f}%", done, total, std::string(size_t(filled), '#'),
+                    std::string(size_t(width - filled), '-'), part * 100);
     if (done > 0 && wall_seconds > 0) {
         const double rate = double(done) / wall_seconds;
         text += fmt::format("  {:.1f}/s", rate);

@@ -96,12 +96,14 @@ std::string html_page(const std::string& title, const std::string& body) {
 std::string report_page(const MergedRun& run) {
     const RunTotals t = run_totals(run.players);
     const std::vector<LevelStats> levels = level_stats(run.players);
-    std::string body = fmt::format("<header><h1>Vexo play-test: {} simulated players</h1><p>{}</p>"
-                                   "</header>\n<main>\n",
-                                   t.players, escape_html(settings_text(run.settings)));
+    std::string body = fmt::format(
+        "<header><h1>Vexo play-test: {} simulated players</h1><p>{}</p>"
+        "</header>\n<main>\n",
+        t.players, escape_html(settings_text(run.settings)));
     body += "<div class=\"cards\">\n";
     body += card(fmt::format("{}", t.players), "players");
-    body += card(fmt::format("{} / {} / {}", t.finished, t.quit, t.failed), "finished / quit / failed");
+    body +=
+        card(fmt::format("{} / {} / {}", t.finished, t.quit, t.failed), "finished / quit / failed");
     body += card(fmt::format("{:.1f}", t.game_hours), "game hours played");
     body += card(fmt::format("{} / {}", t.levels_won, t.levels_played), "levels won / played");
     body += card(fmt::format("{}", t.ads.total(AdCounter::Shows)), "ad impressions");
@@ -127,36 +129,58 @@ std::string report_page(const MergedRun& run) {
         deaths.values.push_back(s.deaths);
         give_ups.values.push_back(s.give_ups);
     }
-    body += section(
-        "Where the difficulty wall is",
-        "Share of attempts won at each level (levels by their number on the level screen; "
-        "m1 is the crane mode). A low bar is a wall.",
-        svg(BarChart{"Win rate per level", "level", "win rate (% of attempts)", names, {win_rate},
-                     "{:.1f} %"}) +
-            svg(BarChart{"Attempts per level and how they ended", "level", "attempts", names,
-                         {wins, deaths, give_ups}}));
+    body +=
+        section("Where the difficulty wall is",
+                "Share of attempts won at each level (levels by their number on the level screen; "
+                "m1 is the crane mode). A low bar is a wall.",
+                svg(BarChart{"Win rate per level",
+                             "level",
+                             "win rate (% of attempts)",
+                             names,
+                             {win_rate},
+                             "{:.1f} %"}) +
+                    svg(BarChart{"Attempts per level and how they ended",
+                                 "level",
+                                 "attempts",
+                                 names,
+                                 {wins, deaths, give_ups}}));
     body += section("How long a win takes", "Game time from the level's start to its win panel.",
-                    svg(BarChart{"Time to win per level", "level", "time to win (s of game time)",
-                                 names, {median, p90}, "{:.0f} s"}));
-    body += section(
-        "Players still playing",
-        "How many players got to play each level, and how many stopped playing there after "
-        "failing it too often for their patience.",
-        svg(BarChart{"Funnel: players by level", "level", "players", names, {reached, quits}, "{:.0f}",
-                     true}));
+                    svg(BarChart{"Time to win per level",
+                                 "level",
+                                 "time to win (s of game time)",
+                                 names,
+                                 {median, p90},
+                                 "{:.0f} s"}));
+    body +=
+        section("Players still playing",
+                "How many players got to play each level, and how many stopped playing there after "
+                "failing it too often for their patience.",
+                svg(BarChart{"Funnel: players by level",
+                             "level",
+                             "players",
+                             names,
+                             {reached, quits},
+                             "{:.0f}",
+                             true}));
 
-    ScatterChart coins{"Coins against time played", "game time played (minutes)",
-                       "coins in the save at the end", {}, kPalette[0]};
+    ScatterChart coins{"Coins against time played",
+                       "game time played (minutes)",
+                       "coins in the save at the end",
+                       {},
+                       kPalette[0]};
     const size_t stride = std::max<size_t>(1, (run.players.size() + kMaxDots - 1) / kMaxDots);
     for (size_t i = 0; i < run.players.size(); i += stride) {
         const PlayerRecord& p = run.players[i];
-        coins.points.push_back({p.game_seconds / 60, double(p.coin_balance),
-                                fmt::format("player {}: {:.1f} min, {} coins, skill {:.2f}", p.index,
-                                            p.game_seconds / 60, p.coin_balance, p.profile.skill)});
+        coins.points.push_back(
+            {p.game_seconds / 60, double(p.coin_balance),
+             fmt::format("player {}: {:.1f} min, {} coins, skill {:.2f}", p.index,
+                         p.game_seconds / 60, p.coin_balance, p.profile.skill)});
     }
-    body += section("Coins earned", stride > 1 ? fmt::format("One dot per player (every {}th player shown).", stride)
-                                               : "One dot per player.",
-                    svg(coins));
+    body +=
+        section("Coins earned",
+                stride > 1 ? fmt::format("One dot per player (every {}th player shown).", stride)
+                           : "One dot per player.",
+                svg(coins));
 
     std::vector<std::string> offer_names;
     Series offered{"offered", kPalette[4], {}}, taken{"taken", kPalette[0], {}},
@@ -170,8 +194,11 @@ std::string report_page(const MergedRun& run) {
     body += section("Ad offers in the game",
                     "Each offer a player met: shown, taken (the video let play), and paid (the "
                     "reward showed on screen).",
-                    svg(BarChart{"Offers offered, taken and paid", "offer", "offers",
-                                 offer_names, {offered, taken, paid}}));
+                    svg(BarChart{"Offers offered, taken and paid",
+                                 "offer",
+                                 "offers",
+                                 offer_names,
+                                 {offered, taken, paid}}));
 
     std::vector<std::string> format_names;
     std::vector<Series> shows_by_tier, revenue_by_tier;
@@ -213,20 +240,25 @@ std::string report_page(const MergedRun& run) {
     Series per_hour{"revenue per player-hour", kPalette[0], {}};
     std::vector<std::string> band_names;
     for (int b = 0; b < 3; ++b) {
-        band_names.push_back(fmt::format("{} ({} players)", kAttitudeBandNames[b], band_players[b]));
+        band_names.push_back(
+            fmt::format("{} ({} players)", kAttitudeBandNames[b], band_players[b]));
         per_hour.values.push_back(band_hours[b] > 0 ? band_revenue[b] / band_hours[b] : 0);
     }
     body += section("Revenue per player-hour",
                     fmt::format("Over everyone: {} USD per hour of play. By the players' ad "
                                 "attitude:",
                                 money(t.revenue_per_player_hour())),
-                    svg(BarChart{"Revenue per player-hour by ad attitude", "ad attitude",
-                                 "revenue per player-hour (USD)", band_names, {per_hour},
+                    svg(BarChart{"Revenue per player-hour by ad attitude",
+                                 "ad attitude",
+                                 "revenue per player-hour (USD)",
+                                 band_names,
+                                 {per_hour},
                                  "{:.4f} USD"}));
 
-    std::string table = "<table><tr><th>level</th><th>attempts</th><th>won</th><th>lost by "
-                        "health</th><th>given up</th><th>win rate</th><th>median win</th><th>90th "
-                        "percentile</th><th>players</th><th>stopped there</th></tr>\n";
+    std::string table =
+        "<table><tr><th>level</th><th>attempts</th><th>won</th><th>lost by "
+        "health</th><th>given up</th><th>win rate</th><th>median win</th><th>90th "
+        "percentile</th><th>players</th><th>stopped there</th></tr>\n";
     for (const LevelStats& s : levels)
         table += fmt::format(
             "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.1f} %</td>"
@@ -237,7 +269,8 @@ std::string report_page(const MergedRun& run) {
     body += section("Levels in figures", "As in levels.csv.", table + "</table>\n");
 
     if (t.failed > 0) {
-        std::string failures = "<table><tr><th>player</th><th>seed</th><th>what went wrong</th></tr>\n";
+        std::string failures =
+            "<table><tr><th>player</th><th>seed</th><th>what went wrong</th></tr>\n";
         for (const PlayerRecord& p : run.players)
             if (p.end == PlayerEnd::Failed)
                 failures += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td></tr>\n", p.index,

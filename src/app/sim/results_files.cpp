@@ -43,13 +43,14 @@ std::string players_csv(const MergedRun& run) {
             seen += t.offered;
             paid += t.paid;
         }
-        out += fmt::format("{},{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{:.1f},{},{},{},{},{},{},{},"
-                           "{:.6f},{}\n",
-                           p.index, p.seed, p.profile.skill, p.profile.patience, p.profile.appetite,
-                           p.profile.close_early, end_name(p.end), p.levels.size(), p.won(),
-                           p.lost(), p.game_seconds, p.coins_picked_up(), p.coin_balance, seen,
-                           p.offers_taken(), paid, p.ads.total(AdCounter::Shows),
-                           p.ads.total(AdCounter::Rewards), p.revenue(), csv_field(p.failure));
+        out += fmt::format(
+            "{},{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{:.1f},{},{},{},{},{},{},{},"
+            "{:.6f},{}\n",
+            p.index, p.seed, p.profile.skill, p.profile.patience, p.profile.appetite,
+            p.profile.close_early, end_name(p.end), p.levels.size(), p.won(), p.lost(),
+            p.game_seconds, p.coins_picked_up(), p.coin_balance, seen, p.offers_taken(), paid,
+            p.ads.total(AdCounter::Shows), p.ads.total(AdCounter::Rewards), p.revenue(),
+            csv_field(p.failure));
     }
     return out;
 }
@@ -61,8 +62,8 @@ std::string levels_csv(const MergedRun& run) {
     for (const LevelStats& s : level_stats(run.players))
         out += fmt::format("{},{},{},{},{},{},{},{:.4f},{:.1f},{:.1f},{},{}\n", s.key.mode,
                            s.key.level + 1, s.attempts, s.wins, s.deaths, s.give_ups, s.unfinished,
-                           s.win_rate(), quantile(s.win_seconds, 0.5),
-                           quantile(s.win_seconds, 0.9), s.players_reached, s.players_quit);
+                           s.win_rate(), quantile(s.win_seconds, 0.5), quantile(s.win_seconds, 0.9),
+                           s.players_reached, s.players_quit);
     return out;
 }
 

@@ -10,16 +10,11 @@ Json RunSettings::to_json() const {
     Json pairs = Json::array();
     for (const auto& [field, value] : overrides)
         pairs.push_back({field, value});
-    return {{"players", players},
-            {"seed", seed},
-            {"levels", levels},
-            {"minutes", minutes},
-            {"skill", mix_name(skill)},
-            {"ad_attitude", mix_name(attitude)},
-            {"ads_plan", ads_plan},
-            {"overrides", std::move(pairs)},
-            {"scenes", scenes_dir},
-            {"settings", settings_path}};
+    return {{"players", players},       {"seed", seed},
+            {"levels", levels},         {"minutes", minutes},
+            {"skill", mix_name(skill)}, {"ad_attitude", mix_name(attitude)},
+            {"ads_plan", ads_plan},     {"overrides", std::move(pairs)},
+            {"scenes", scenes_dir},     {"settings", settings_path}};
 }
 
 std::string RunSettings::from_json(const nlohmann::json& json, RunSettings& out) {

@@ -23,8 +23,8 @@ struct LevelStats {
     int deaths = 0;    // lost by health
     int give_ups = 0;  // left through the pause panel once the player's patience ran out
     int unfinished = 0;
-    int players_reached = 0;  // players who played it at least once
-    int players_quit = 0;     // players who stopped playing the game at it
+    int players_reached = 0;          // players who played it at least once
+    int players_quit = 0;             // players who stopped playing the game at it
     std::vector<double> win_seconds;  // sorted
 
     double win_rate() const { return attempts > 0 ? double(wins) / attempts : 0; }

@@ -28,7 +28,8 @@ std::string parse_override(const std::string& type_field, const std::string& val
 
 // Builds every scene of the build list once with the overrides, in a throwaway game:
 // "" when each applies, else the first fault (the file, the override and the reason).
-std::string check_overrides(const HostOptions& options, const std::vector<SceneOverride>& overrides);
+std::string check_overrides(const HostOptions& options,
+                            const std::vector<SceneOverride>& overrides);
 
 // A scene source that applies the overrides to each scene it builds, not only the next.
 class OverridingSceneSource : public SceneSource {

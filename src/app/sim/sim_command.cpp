@@ -32,8 +32,8 @@ bool parse_shard(const std::string& text, int64_t& k, int64_t& n) {
     const char* begin = text.data();
     const char* mid = begin + slash;
     const char* end = begin + text.size();
-    return std::from_chars(begin, mid, k).ptr == mid && std::from_chars(mid + 1, end, n).ptr == end &&
-           n >= 1 && k >= 0 && k < n;
+    return std::from_chars(begin, mid, k).ptr == mid &&
+           std::from_chars(mid + 1, end, n).ptr == end && n >= 1 && k >= 0 && k < n;
 }
 
 // The settings as the command line gives them, with the data folder filled in; "" or
@@ -66,21 +66,23 @@ void tell_failures(const MergedRun& run) {
             fmt::print("  ... (every failed player is in players.csv)\n");
             break;
         }
-        fmt::print("  player {} failed: {}\n    replay: vexo play --headless --fast --save :memory: "
-                   "--seed {} --skill {} --ad-attitude {}{}\n",
-                   p.index, p.failure, p.seed, mix_name(run.settings.skill),
-                   mix_name(run.settings.attitude),
-                   run.settings.levels > 0 ? fmt::format(" --levels {}", run.settings.levels)
-                                           : fmt::format(" --seconds {}", run.settings.minutes * 60));
+        fmt::print(
+            "  player {} failed: {}\n    replay: vexo play --headless --fast --save :memory: "
+            "--seed {} --skill {} --ad-attitude {}{}\n",
+            p.index, p.failure, p.seed, mix_name(run.settings.skill),
+            mix_name(run.settings.attitude),
+            run.settings.levels > 0 ? fmt::format(" --levels {}", run.settings.levels)
+                                    : fmt::format(" --seconds {}", run.settings.minutes * 60));
     }
 }
 
 void tell_totals(const MergedRun& run, const std::string& dir) {
     const RunTotals t = run_totals(run.players);
-    fmt::print("{} players: {} finished, {} quit, {} failed; {:.1f} game hours; {} of {} levels "
-               "won; revenue {:.4f} ({:.4f} per player-hour)\n",
-               t.players, t.finished, t.quit, t.failed, t.game_hours, t.levels_won,
-               t.levels_played, t.revenue, t.revenue_per_player_hour());
+    fmt::print(
+        "{} players: {} finished, {} quit, {} failed; {:.1f} game hours; {} of {} levels "
+        "won; revenue {:.4f} ({:.4f} per player-hour)\n",
+        t.players, t.finished, t.quit, t.failed, t.game_hours, t.levels_won, t.levels_played,
+        t.revenue, t.revenue_per_player_hour());
     tell_failures(run);
     fmt::print("Results in {}: players.csv, levels.csv, ads.json, report.html\n", dir);
 }
@@ -127,8 +129,8 @@ int sim_command(const SimOptions& options) {
     JobsRequest request;
     request.first = settings.players * shard / shards;
     request.count = settings.players * (shard + 1) / shards - request.first;
-    request.jobs = options.jobs > 0 ? options.jobs
-                                    : int(std::max(1u, std::thread::hardware_concurrency()));
+    request.jobs =
+        options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     request.scratch = (fs::path(options.out) / fmt::format(".workers-{}", shard)).string();
     request.progress = !options.quiet;
     request.abort_at = options.abort_at;
@@ -151,9 +153,10 @@ int sim_command(const SimOptions& options) {
             fmt::print(stderr, "vexo: {}\n", error.empty() ? path + ": cannot write" : error);
             return kSimCannotRun;
         }
-        fmt::print("Shard {}/{}: players {} to {} in {}; combine the shards with: vexo sim merge "
-                   "DIR... --out RESULTS\n",
-                   shard, shards, request.first, request.first + request.count - 1, path);
+        fmt::print(
+            "Shard {}/{}: players {} to {} in {}; combine the shards with: vexo sim merge "
+            "DIR... --out RESULTS\n",
+            shard, shards, request.first, request.first + request.count - 1, path);
         return kSimDone;
     }
 

@@ -21,8 +21,8 @@ struct SimOptions {
     std::string out = "sim-results";
     std::string shard;  // "K/N": only that slice of the players
     std::string scenes_dir;
-    std::string baseline;  // a run's results to compare this one with
-    bool quiet = false;    // no progress bar
+    std::string baseline;   // a run's results to compare this one with
+    bool quiet = false;     // no progress bar
     int64_t abort_at = -1;  // tests: the worker playing this player dies
 };
 

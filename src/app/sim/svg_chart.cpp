@@ -51,10 +51,10 @@ std::string frame(const std::string& title, const std::string& x_label, const st
             kLeft, number(kWidth - kRight), number(y), number(y), kLeft - 8, number(y + 4),
             tick_text(v));
     }
-    out += fmt::format("<line x1=\"{0}\" x2=\"{0}\" y1=\"{1}\" y2=\"{2}\" class=\"axis\"/>",
-                       kLeft, kTop, number(kTop + plot_h));
-    out += fmt::format("<line x1=\"{0}\" x2=\"{1}\" y1=\"{2}\" y2=\"{2}\" class=\"axis\"/>\n", kLeft,
-                       number(kWidth - kRight), number(kTop + plot_h));
+    out += fmt::format("<line x1=\"{0}\" x2=\"{0}\" y1=\"{1}\" y2=\"{2}\" class=\"axis\"/>", kLeft,
+                       kTop, number(kTop + plot_h));
+    out += fmt::format("<line x1=\"{0}\" x2=\"{1}\" y1=\"{2}\" y2=\"{2}\" class=\"axis\"/>\n",
+                       kLeft, number(kWidth - kRight), number(kTop + plot_h));
     out += fmt::format(
         "<text x=\"{}\" y=\"{}\" class=\"axis-title\" text-anchor=\"middle\">{}</text>\n",
         number(kLeft + (kWidth - kLeft - kRight) / 2), kHeight - 12, escape_html(x_label));
@@ -159,12 +159,13 @@ std::string svg(const BarChart& chart) {
         std::string path;
         for (size_t i = 0; i < n && i < series.values.size(); ++i) {
             const double v = series.values[i];
-            const std::string hover = escape_html(fmt::format(
-                "{}{}{}: {}", series.name, series.name.empty() ? "" : ", ", chart.categories[i],
-                format_value(chart.value_format, v)));
+            const std::string hover =
+                escape_html(fmt::format("{}{}{}: {}", series.name, series.name.empty() ? "" : ", ",
+                                        chart.categories[i], format_value(chart.value_format, v)));
             if (chart.line) {
                 const double x = kLeft + band * (double(i) + 0.5);
-                path += fmt::format("{}{},{}", path.empty() ? "M" : " L", number(x), number(y_of(v)));
+                path +=
+                    fmt::format("{}{},{}", path.empty() ? "M" : " L", number(x), number(y_of(v)));
                 out += fmt::format(
                     "<circle cx=\"{}\" cy=\"{}\" r=\"4\" fill=\"{}\" class=\"mark\"><title>{}"
                     "</title></circle>\n",
@@ -179,9 +180,9 @@ std::string svg(const BarChart& chart) {
             }
         }
         if (chart.line && !path.empty())
-            out += fmt::format(
-                "<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\"/>\n", path,
-                series.colour);
+            out +=
+                fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\"/>\n",
+                            path, series.colour);
     }
     return out + "</svg>\n";
 }

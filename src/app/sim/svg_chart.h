@@ -11,7 +11,7 @@ namespace vexo::sim {
 
 struct Series {
     std::string name;
-    std::string colour;  // a CSS colour
+    std::string colour;          // a CSS colour
     std::vector<double> values;  // one per category (bars, lines)
 };
 
@@ -20,9 +20,9 @@ struct BarChart {
     std::string x_label;
     std::string y_label;  // with the unit, e.g. "win rate (%)"
     std::vector<std::string> categories;
-    std::vector<Series> series;  // grouped side by side
+    std::vector<Series> series;           // grouped side by side
     std::string value_format = "{:.0f}";  // how a value reads in its hover text
-    bool line = false;  // a line through the points instead of bars
+    bool line = false;                    // a line through the points instead of bars
 };
 
 struct ScatterPoint {

@@ -73,9 +73,7 @@ TEST(SimProfile, PatienceAndSkillBecomeTheBotsKnobs) {
 
 TEST(SimProfile, TheDefaultAppetiteDecidesWithTodaysDraw) {
     // Each offer's odds as the bot has them: the same draw gives the same answer.
-    const struct {
-        int of, from, to;
-    } odds[] = {{2, 0, 1}, {3, 0, 1}, {3, 1, 3}, {4, 0, 1}};
+    const struct { int of, from, to; } odds[] = {{2, 0, 1}, {3, 0, 1}, {3, 1, 3}, {4, 0, 1}};
     for (const auto& o : odds) {
         Random by_hand(77), decided(77);
         for (int i = 0; i < 50; ++i) {

@@ -40,8 +40,8 @@ PlayerRecord sample(int64_t index) {
 void write_part(const std::string& path, const RunSettings& s, std::vector<int64_t> players) {
     PartWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.open(path, {s, players.empty() ? 0 : players.front(), int64_t(players.size())},
-                            error))
+    ASSERT_TRUE(writer.open(
+        path, {s, players.empty() ? 0 : players.front(), int64_t(players.size())}, error))
         << error;
     for (int64_t i : players)
         ASSERT_TRUE(writer.write(sample(i)));
@@ -93,7 +93,11 @@ TEST(SimRecords, MergeRefusesPartsThatAreNotOneWholeRun) {
         std::string fault;
     } cases[] = {
         {"a player twice", {{0, 1, 2}, {2, 3}}, 4, false, "player 2 is in the records twice"},
-        {"a shard missing", {{0, 1}, {4, 5}}, 6, false, "2 of the run's 6 players are missing, the first of them players 2 to 3"},
+        {"a shard missing",
+         {{0, 1}, {4, 5}},
+         6,
+         false,
+         "2 of the run's 6 players are missing, the first of them players 2 to 3"},
         {"the last shard missing", {{0, 1}}, 4, false, "players 2 to 3"},
         {"another run's part", {{0, 1}, {2, 3}}, 4, true, "of another run"},
     };

@@ -13,8 +13,8 @@ const char* const kResultFiles[] = {"players.csv", "levels.csv", "ads.json", "re
                                     "players.jsonl"};
 
 std::vector<std::string> run_args(const std::string& out, std::vector<std::string> more) {
-    std::vector<std::string> args = {"sim",  "--players", "8",     "--levels", "1",
-                                     "--seed", "21",      "--quiet", "--out",    out};
+    std::vector<std::string> args = {"sim",    "--players", "8",       "--levels", "1",
+                                     "--seed", "21",        "--quiet", "--out",    out};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -66,7 +66,8 @@ TEST(SimProcess, BadInputIsOneLineAndExitTwoBeforeAnythingRuns) {
         {{"--players", "4", "--shard", "3/3"}, "--shard 3/3"},
         {{"--players", "4", "--shard", "1of2"}, "--shard 1of2"},
         {{"--players", "2", "--shard", "0/3"}, "more shards than the 2 players"},
-        {{"--players", "4", "--override", "Nobody.speed", "3"}, "unknown component type \"Nobody\""},
+        {{"--players", "4", "--override", "Nobody.speed", "3"},
+         "unknown component type \"Nobody\""},
         {{"--players", "4", "--override", "Game_Manager.nothing", "3"},
          "unknown field \"nothing\" of Game_Manager"},
         {{"--players", "4", "--override", "Game_Manager", "3"}, "is not TYPE.FIELD"},
@@ -88,9 +89,8 @@ TEST(SimProcess, BadInputIsOneLineAndExitTwoBeforeAnythingRuns) {
 
 TEST(SimProcess, AWorkerThatDiesCostsOnlyThePlayerItWasOn) {
     TempDir dir;
-    const ProcessResult r = run_vexo(
-        {"sim", "--players", "3", "--levels", "1", "--jobs", "1", "--quiet", "--abort-at", "1",
-         "--out", dir.path("out")});
+    const ProcessResult r = run_vexo({"sim", "--players", "3", "--levels", "1", "--jobs", "1",
+                                      "--quiet", "--abort-at", "1", "--out", dir.path("out")});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("2 finished, 0 quit, 1 failed"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("replay: vexo play --headless --fast --save :memory: --seed"),
