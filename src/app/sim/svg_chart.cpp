@@ -43,7 +43,9 @@ std::string frame(const std::string& title, const std::string& x_label, const st
                        escape_html(title));
     const double plot_h = kHeight - kTop - kBottom;
     const double step = nice_step(y_max, 5);
-    for (double v = 0; v <= y_max + step * 1e-6; v += step) {
+    const int ticks = int(std::floor(y_max / step + 1e-6));
+    for (int k = 0; k <= ticks; ++k) {
+        const double v = step * k;
         const double y = kTop + plot_h - v / y_max * plot_h;
         out += fmt::format(
             "<line x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" class=\"grid\"/>"
@@ -199,10 +201,13 @@ std::string svg(const ScatterChart& chart) {
     const double plot_w = kWidth - kLeft - kRight;
     const double plot_h = kHeight - kTop - kBottom;
     const double step = nice_step(x_top, 8);
-    for (double v = 0; v <= x_top + step * 1e-6; v += step)
+    const int x_ticks = int(std::floor(x_top / step + 1e-6));
+    for (int k = 0; k <= x_ticks; ++k) {
+        const double v = step * k;
         out += fmt::format(
             "<text x=\"{}\" y=\"{}\" class=\"tick\" text-anchor=\"middle\">{}</text>\n",
             number(kLeft + v / x_top * plot_w), number(kTop + plot_h + 18), tick_text(v));
+    }
     for (const ScatterPoint& p : chart.points)
         out += fmt::format(
             "<circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"{}\" fill-opacity=\"0.55\" "
