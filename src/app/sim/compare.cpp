@@ -72,7 +72,7 @@ std::vector<Figure> figures_of(const MergedRun& a, const MergedRun& b) {
     figures.push_back({"revenue per player-hour", "USD", 1, [](const PlayerRecord& p) {
                            return std::pair{p.revenue(), p.game_seconds / 3600};
                        }});
-    figures.push_back({"rewarded impressions per player", "", 1, [](const PlayerRecord& p) {
+    figures.push_back({"all rewarded impressions per player", "", 1, [](const PlayerRecord& p) {
                            return std::pair{double(shows_of(p, AdFormat::Rewarded) +
                                                    shows_of(p, AdFormat::RewardedInterstitial)),
                                             1.0};
@@ -145,8 +145,10 @@ std::vector<size_t> resample(size_t n, Random& random) {
     return picks;
 }
 
+// A difference with its unit: a difference of two percentages is in points.
 std::string signed_text(double v, const std::string& unit) {
-    return fmt::format("{}{:.4g}{}{}", v > 0 ? "+" : "", v, unit.empty() ? "" : " ", unit);
+    const std::string shown = unit == "%" ? "points" : unit;
+    return fmt::format("{}{:.4g}{}{}", v > 0 ? "+" : "", v, shown.empty() ? "" : " ", shown);
 }
 
 }  // namespace
@@ -164,9 +166,15 @@ Comparison compare_runs(const MergedRun& a, const MergedRun& b, uint64_t seed, i
     const std::vector<double> vb = values(parts_b, figures, all_b);
     Random random(seed ^ 0x626f6f74ULL);  // "boot"
     std::vector<std::vector<double>> diffs(figures.size());
+    // Runs of the same seed and size play the same players (player I has the same seed and
+    // profile in both), so a resample takes the same players from each: the difference
+    // then carries only the change's noise, not the population's.
+    const bool paired = a.settings.seed == b.settings.seed && a.players.size() == b.players.size();
     for (int r = 0; r < resamples; ++r) {
-        const std::vector<double> ra = values(parts_a, figures, resample(a.players.size(), random));
-        const std::vector<double> rb = values(parts_b, figures, resample(b.players.size(), random));
+        const std::vector<size_t> picks_a = resample(a.players.size(), random);
+        const std::vector<size_t> picks_b = paired ? picks_a : resample(b.players.size(), random);
+        const std::vector<double> ra = values(parts_a, figures, picks_a);
+        const std::vector<double> rb = values(parts_b, figures, picks_b);
         for (size_t f = 0; f < figures.size(); ++f)
             diffs[f].push_back(rb[f] - ra[f]);
     }
@@ -182,6 +190,7 @@ Comparison compare_runs(const MergedRun& a, const MergedRun& b, uint64_t seed, i
         d.high = quantile(diffs[f], 0.975);
         out.figures.push_back(std::move(d));
     }
+    out.paired = paired;
     return out;
 }
 
@@ -226,9 +235,11 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
     }
     body += fmt::format(
         "<section><h2>Differences beyond the noise</h2><p class=\"note\">{} of {} figures differ "
-        "by more than their 95 % bootstrap interval (players resampled) allows.</p>\n{}</table>"
+        "by more than their 95 % bootstrap interval ({}) allows.</p>\n{}</table>"
         "</section>\n",
         flags, comparison.figures.size(),
+        comparison.paired ? "the same players resampled in both runs, which share their seed"
+                          : "each run's players resampled",
         flags > 0 ? flagged
                   : std::string("<p>None: the runs agree within their noise.</p><table>"));
 

@@ -25,6 +25,7 @@ struct FigureDiff {
 
 struct Comparison {
     std::vector<FigureDiff> figures;
+    bool paired = false;  // the runs share their players, resampled together
 };
 
 Comparison compare_runs(const MergedRun& a, const MergedRun& b, uint64_t seed, int resamples = 300);
