@@ -46,28 +46,7 @@ Json run_summary_json(const autopilot::RunSummary& summary) {
 }
 
 Json ad_report_json() {
-    Json rows = Json::array();
-    for (int f = 0; f < kAdFormatCount; ++f) {
-        const AdFormat format = AdFormat(f);
-        for (Tier tier : kTiers) {
-            const auto count = [&](AdCounter counter) {
-                return AdReport::get(format, tier, counter);
-            };
-            if (count(AdCounter::Requests) == 0 && count(AdCounter::Fills) == 0 &&
-                count(AdCounter::Shows) == 0)
-                continue;
-            // The app-open manager has a single slot; its counts stand under the high tier.
-            const bool single = format == AdFormat::AppOpenManager;
-            rows.push_back({{"format", format_name(format)},
-                            {"tier", single ? Json(nullptr) : Json(tier_name(tier))},
-                            {"requests", count(AdCounter::Requests)},
-                            {"fills", count(AdCounter::Fills)},
-                            {"no_fills", count(AdCounter::NoFills)},
-                            {"shows", count(AdCounter::Shows)},
-                            {"rewards", count(AdCounter::Rewards)}});
-        }
-    }
-    return rows;
+    return Json(AdReport::snapshot().to_json());
 }
 
 Json play_summary_json(const std::string& status, const autopilot::RunSummary* summary) {

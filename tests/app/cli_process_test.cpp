@@ -347,9 +347,9 @@ TEST_F(VexoProgram, PlayWritesItsSummaryAsJson) {
     }
     EXPECT_EQ(pilot["kills"], kills);
     EXPECT_EQ(pilot["route"][0], "Startup");
-    ASSERT_TRUE(summary["ads"].is_array());
-    ASSERT_FALSE(summary["ads"].empty());
-    EXPECT_TRUE(summary["ads"][0].contains("requests"));
+    ASSERT_TRUE(summary["ads"]["rows"].is_array());
+    ASSERT_FALSE(summary["ads"]["rows"].empty());
+    EXPECT_TRUE(summary["ads"]["rows"][0].contains("requests"));
     EXPECT_NE(result.out.find("\nAutopilot\n"), std::string::npos) << "the tables still print";
 }
 

@@ -175,11 +175,13 @@ void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassnam
 
 void AdmobAdsManager::CreateAdsObjects() {
     for (Tier tier : kTiers) {
+        report_abandoned(interstitial_slot(tier), AdFormat::Interstitial, tier);
         interstitial_slot(tier) =
             std::make_shared<ads::InterstitialAd>(sdk(), interstitial_unit(tier));
         interstitial_bound_[int(tier)] = false;
     }
     for (Tier tier : kTiers) {
+        report_abandoned(rewarded_slot(tier), AdFormat::Rewarded, tier);
         rewarded_slot(tier) = std::make_shared<ads::RewardedAd>(sdk(), rewarded_unit(tier));
         rewarded_bound_[int(tier)] = false;
     }

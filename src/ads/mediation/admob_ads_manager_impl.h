@@ -30,6 +30,20 @@ inline AdmobGAEvents tiered(AdmobGAEvents high, Tier tier) {
     return AdmobGAEvents(int(high) + int(tier));
 }
 
+// Fires a tier's reload, so that the report sees which requests it made.
+template <class Event>
+void fire_reload(Event& event) {
+    const AdReport::ReloadScope reload;
+    event.fire();
+}
+
+// An ad object let go with loads still under way: the report counts them as dropped.
+template <class Ad>
+void report_abandoned(const std::shared_ptr<Ad>& ad, AdFormat format, Tier tier) {
+    if (ad)
+        AdReport::abandoned(format, tier, ad->loads_in_flight());
+}
+
 // The text form of an SDK failure, as the ad log lines carry it.
 inline std::string failure_text(const ads::AdError& error) {
     return error.text();

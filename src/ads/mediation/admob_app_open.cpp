@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 #include "ads/mediation/constantss.h"
@@ -81,7 +82,7 @@ void AdmobAdsManager::request_app_open(Tier tier) {
                                                      : ADMOB_ID.ADMOB_APPOPEN_AD_ID_LOW_ECPM;
     ads::AppOpenAd::load(sdk(), unit, ads::ScreenOrientation::LandscapeLeft, ads::AdRequest{},
                          std::move(callback));
-    AdReport::count(AdFormat::AppOpen, tier, AdCounter::Requests);
+    AdReport::requested(AdFormat::AppOpen, tier, unit, report_now());
 }
 
 void AdmobAdsManager::appOpenAdLoadCallbackHighECPM(AppOpenPtr ad, const ads::AdError* error) {
@@ -101,23 +102,25 @@ void AdmobAdsManager::app_open_load_result(Tier tier, AppOpenPtr ad, const ads::
         debug("Failed to load the ad. (reason: " + failure.get_message() + ")");
         post([this, tier, failure] {
             const TierFlags flags = app_open_flags();
-            if (!flags.is(tier))
+            if (!flags.is(tier)) {
+                AdReport::answered(AdFormat::AppOpen, tier, AdCounter::Dropped, report_now());
                 return;
+            }
             aoAdStatus = AdLoadingStatus::NoInventory;
             log(std::string(pick(tier, "Tolva >> Admob:aoad:NoInventory_H_Ecpm :: ",
                                  "Tolva >> Admob:aoad:NoInventory_M_Ecpm :: ",
                                  "Tolva >> Admob:aoad:NoInventory_L_Ecpm :: ")) +
                 failure_text(failure));
             raise(tiered(Ev::AppOpenAdNoInventoryHigh, tier));
-            AdReport::count(AdFormat::AppOpen, tier, AdCounter::NoFills);
+            AdReport::answered(AdFormat::AppOpen, tier, AdCounter::NoFills, report_now());
             if (tier == Tier::High) {
                 flags.only(Tier::Medium);
                 if (appOpenMediumECPM.has_entries())
-                    appOpenMediumECPM.fire();
+                    fire_reload(appOpenMediumECPM);
             } else if (tier == Tier::Medium) {
                 flags.only(Tier::Low);
                 if (appOpenLowECPM.has_entries())
-                    appOpenLowECPM.fire();
+                    fire_reload(appOpenLowECPM);
             } else {
                 flags.only(Tier::High);
             }
@@ -126,8 +129,10 @@ void AdmobAdsManager::app_open_load_result(Tier tier, AppOpenPtr ad, const ads::
     }
     post([this, tier] {
         const TierFlags flags = app_open_flags();
-        if (!flags.is(tier))
+        if (!flags.is(tier)) {
+            AdReport::answered(AdFormat::AppOpen, tier, AdCounter::Dropped, report_now());
             return;
+        }
         aoAdStatus = AdLoadingStatus::Loaded;
         log(pick(tier, "Tolva >> Admob:aoad:Loaded_H_Ecpm", "Tolva >> Admob:aoad:Loaded_M_Ecpm",
                  "Tolva >> Admob:aoad:Loaded_L_Ecpm"));
@@ -138,10 +143,11 @@ void AdmobAdsManager::app_open_load_result(Tier tier, AppOpenPtr ad, const ads::
             appOpenLowECPM.unsubscribe(*this, &AdmobAdsManager::LoadAppOpenAd);
         app_open_loaded(tier) = true;
         flags.only(tier);
-        AdReport::count(AdFormat::AppOpen, tier, AdCounter::Fills);
+        AdReport::answered(AdFormat::AppOpen, tier, AdCounter::Fills, report_now());
     });
     AppOpenPtr& slot = app_open_slot(tier);
     slot = std::move(ad);
+    report_full_screen_ad(*slot, AdFormat::AppOpen, tier);
     app_open_bound_[int(tier)] = false;
     AppOpenAdloadTime = engine().clock().utc_now();
 }
@@ -330,7 +336,6 @@ void AdmobAdsManager::app_open_presented(Tier tier) {
     if (tier == Tier::Medium)
         appOpenLowECPM.unsubscribe(*this, &AdmobAdsManager::LoadAppOpenAd);
     isShowingAppOpenAd = true;
-    AdReport::count(AdFormat::AppOpen, tier, AdCounter::Shows);
 }
 
 void AdmobAdsManager::app_open_paid(const ads::AdValue& value) {

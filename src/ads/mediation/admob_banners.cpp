@@ -1,6 +1,7 @@
 #include <exception>
 #include <string>
 
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 
@@ -284,9 +285,10 @@ void AdmobAdsManager::load_banner(const BannerKind& kind) {
     if (Reload* next = kind.next_event[int(tier)])
         next->subscribe(*this, kind.load);
     std::shared_ptr<ads::BannerView>& slot = kind.slot(*this, tier);
-    if (slot && kind.destroy_before_create)
+    if (slot && kind.destroy_before_create) {
+        report_abandoned(slot, kind.format, tier);
         slot->destroy();
-    else if (slot)
+    } else if (slot)
         replaced_banners_.push_back(slot);
     const ads::BannerSize size = kind.size == ads::BannerSize::Adaptive
                                      ? ads::anchored_adaptive_banner_size(ads::kFullWidth)
@@ -320,9 +322,10 @@ void AdmobAdsManager::load_banner(const BannerKind& kind) {
                     self->banner_event(*k, tier, kPaid, nullptr, banner);
                 });
         });
+    report_banner(*slot, kind.format, tier, banner);
     slot->load(ads::AdRequest{});
     slot->hide();
-    AdReport::count(kind.format, tier, AdCounter::Requests);
+    AdReport::requested(kind.format, tier, ADMOB_ID.*kind.units[int(tier)], report_now());
 }
 
 // ---- Handler steps, on the main thread: each acts only while its tier is current ----------
@@ -336,8 +339,11 @@ void AdmobAdsManager::banner_event(const BannerKind& kind, Tier tier, int event,
         std::erase_if(replaced_banners_, [&](const auto& kept) { return kept == answered; });
     }
     const TierFlags flags = kind.flags();
-    if (!flags.is(tier))
+    if (!flags.is(tier)) {
+        if (event == kLoaded || event == kFailed)
+            AdReport::answered(kind.format, tier, AdCounter::Dropped, report_now());
         return;
+    }
     Reload* next = kind.next_event[int(tier)];
     auto unsubscribe = [&] {
         if (next)
@@ -350,7 +356,7 @@ void AdmobAdsManager::banner_event(const BannerKind& kind, Tier tier, int event,
             raise(tiered(kind.loaded_event, tier));
             unsubscribe();
             kind.loaded(*this) = true;
-            AdReport::count(kind.format, tier, AdCounter::Fills);
+            AdReport::answered(kind.format, tier, AdCounter::Fills, report_now());
             break;
         case kOpening:
             if (!kind.displayed[int(tier)].empty())
@@ -373,13 +379,13 @@ void AdmobAdsManager::banner_event(const BannerKind& kind, Tier tier, int event,
             log(std::string(kind.no_inventory[int(tier)]) + (error ? failure_text(*error) : ""));
             raise(tiered(kind.no_inventory_event, tier));
             kind.loaded(*this) = false;
-            AdReport::count(kind.format, tier, AdCounter::NoFills);
+            AdReport::answered(kind.format, tier, AdCounter::NoFills, report_now());
             if (tier == Tier::High) {
                 flags.only(Tier::Medium);
-                next->fire();
+                fire_reload(*next);
             } else if (tier == Tier::Medium) {
                 flags.only(Tier::Low);
-                next->fire();
+                fire_reload(*next);
             } else if (kind.failure_wraps_to_high) {
                 flags.only(Tier::High);
             }
@@ -402,10 +408,14 @@ void AdmobAdsManager::show_banner(const BannerKind& kind, ads::BannerPosition po
         std::shared_ptr<ads::BannerView>& slot = kind.slot(*this, tier);
         if (slot) {
             log(kind.will_display[int(tier)]);
+            const bool was_visible = slot->is_visible();
             slot->hide();
             slot->show();
             slot->set_position(position);
-            AdReport::count(kind.format, tier, AdCounter::Shows);
+            // A show call on a banner that is loading, failed or already visible shows
+            // nothing new; one still loading counts when it becomes visible.
+            if (!was_visible && slot->is_visible())
+                AdReport::count(kind.format, tier, AdCounter::Shows);
         } else if (tier == Tier::Low && !kind.not_loaded_low.empty()) {
             log(kind.not_loaded_low);
             (this->*kind.load)();

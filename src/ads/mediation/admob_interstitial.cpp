@@ -1,3 +1,4 @@
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 #include "ads/mediation/constantss.h"
@@ -48,7 +49,7 @@ void AdmobAdsManager::LoadInterstitial() {
     bind_interstitial(*tier);
     ad->load(ads::AdRequest{});
     iAdStatus = AdLoadingStatus::Loading;
-    AdReport::count(AdFormat::Interstitial, *tier, AdCounter::Requests);
+    AdReport::requested(AdFormat::Interstitial, *tier, interstitial_unit(*tier), report_now());
 }
 
 bool AdmobAdsManager::IsInterstitialAdReady() {
@@ -110,6 +111,7 @@ void AdmobAdsManager::bind_interstitial(Tier tier) {
             ad->on_ad_closed.add(guard(&A::HandleOnAdClosed3));
             break;
     }
+    report_full_screen_ad(*ad, AdFormat::Interstitial, tier);
 }
 
 void AdmobAdsManager::BindIntertitialEvents() {
@@ -163,8 +165,10 @@ void AdmobAdsManager::HandleOnAdClosed3() {
 
 void AdmobAdsManager::interstitial_loaded(Tier tier) {
     const TierFlags flags = interstitial_flags();
-    if (!flags.is(tier))
+    if (!flags.is(tier)) {
+        AdReport::answered(AdFormat::Interstitial, tier, AdCounter::Dropped, report_now());
         return;
+    }
     iAdStatus = AdLoadingStatus::Loaded;
     log(pick(tier, "Tolva >> Admob:iad:Loaded_H_Ecpm", "Tolva >> Admob:iad:Loaded_M_Ecpm",
              "Tolva >> Admob:iad:Loaded_L_Ecpm"));
@@ -174,31 +178,33 @@ void AdmobAdsManager::interstitial_loaded(Tier tier) {
     if (tier == Tier::Medium)
         lowEcpm.unsubscribe(*this, &AdmobAdsManager::LoadInterstitial);
     flags.only(tier);
-    AdReport::count(AdFormat::Interstitial, tier, AdCounter::Fills);
+    AdReport::answered(AdFormat::Interstitial, tier, AdCounter::Fills, report_now());
 }
 
 void AdmobAdsManager::interstitial_failed(Tier tier, const ads::AdError& error) {
     const TierFlags flags = interstitial_flags();
-    if (!flags.is(tier))
+    if (!flags.is(tier)) {
+        AdReport::answered(AdFormat::Interstitial, tier, AdCounter::Dropped, report_now());
         return;
+    }
     iAdStatus = AdLoadingStatus::NoInventory;
     log(std::string(pick(tier, "Tolva >> Admob:iad:NoInventory_H_Ecpm :: ",
                          "Tolva >> Admob:iad:NoInventory_M_Ecpm :: ",
                          "Tolva >> Admob:iad:NoInventory_L_Ecpm :: ")) +
         failure_text(error));
     raise(tiered(Ev::InterstitialAdNoInventoryHigh, tier));
-    AdReport::count(AdFormat::Interstitial, tier, AdCounter::NoFills);
+    AdReport::answered(AdFormat::Interstitial, tier, AdCounter::NoFills, report_now());
     switch (tier) {
         case Tier::High:
             Interstitial_High = false;
             Interstitial_Medium = true;
             if (mediumECPM.has_entries())
-                mediumECPM.fire();
+                fire_reload(mediumECPM);
             break;
         case Tier::Medium:
             flags.only(Tier::Low);
             if (lowEcpm.has_entries())
-                lowEcpm.fire();
+                fire_reload(lowEcpm);
             break;
         case Tier::Low:
             // Back to the top without a request: the game asks again.
@@ -220,7 +226,6 @@ void AdmobAdsManager::interstitial_opened(Tier tier) {
         mediumECPM.unsubscribe(*this, &AdmobAdsManager::LoadInterstitial);
     if (tier == Tier::Medium)
         lowEcpm.unsubscribe(*this, &AdmobAdsManager::LoadInterstitial);
-    AdReport::count(AdFormat::Interstitial, tier, AdCounter::Shows);
 }
 
 void AdmobAdsManager::interstitial_closed(Tier tier) {
@@ -235,6 +240,7 @@ void AdmobAdsManager::interstitial_closed(Tier tier) {
     if (tier == Tier::Medium)
         lowEcpm.unsubscribe(*this, &AdmobAdsManager::LoadInterstitial);
     std::shared_ptr<ads::InterstitialAd>& ad = interstitial_slot(tier);
+    report_abandoned(ad, AdFormat::Interstitial, tier);
     if (ad)
         ad->destroy();
     ad = std::make_shared<ads::InterstitialAd>(sdk(), interstitial_unit(tier));

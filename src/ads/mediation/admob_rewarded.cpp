@@ -1,3 +1,4 @@
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 #include "ads/mediation/logging.h"
@@ -61,7 +62,7 @@ void AdmobAdsManager::LoadRewardedVideo() {
     }
     ad->load(ads::AdRequest{});
     rAdStatus = AdLoadingStatus::Loading;
-    AdReport::count(AdFormat::Rewarded, *tier, AdCounter::Requests);
+    AdReport::requested(AdFormat::Rewarded, *tier, rewarded_unit(*tier), report_now());
 }
 
 bool AdmobAdsManager::IsRewardedAdReady() {
@@ -144,6 +145,7 @@ void AdmobAdsManager::bind_rewarded(Tier tier) {
             ad->on_ad_closed.add(guard(&A::HandleRewardBasedVideoClosed3));
             break;
     }
+    report_full_screen_ad(*ad, AdFormat::Rewarded, tier);
 }
 
 // An object asked again after a failed load keeps the one set of handlers it has, so that
@@ -218,8 +220,10 @@ void AdmobAdsManager::HandleRewardBasedVideoClosed3() {
 
 void AdmobAdsManager::rewarded_loaded(Tier tier) {
     const TierFlags flags = rewarded_flags();
-    if (!flags.is(tier))
+    if (!flags.is(tier)) {
+        AdReport::answered(AdFormat::Rewarded, tier, AdCounter::Dropped, report_now());
         return;
+    }
     if (tier == Tier::High)
         RewardVideoMediumECPM.unsubscribe(*this, &AdmobAdsManager::LoadRewardedVideo);
     if (tier == Tier::Medium)
@@ -229,35 +233,38 @@ void AdmobAdsManager::rewarded_loaded(Tier tier) {
              "Tolva >> Admob:rad:Loaded_L_Ecpm"));
     raise(tiered(Ev::RewardedAdLoaded_H_Ecpm, tier));
     flags.only(tier);
-    AdReport::count(AdFormat::Rewarded, tier, AdCounter::Fills);
+    AdReport::answered(AdFormat::Rewarded, tier, AdCounter::Fills, report_now());
 }
 
 void AdmobAdsManager::rewarded_failed(Tier tier, const ads::AdError& error) {
     const TierFlags flags = rewarded_flags();
-    if (!flags.is(tier))
+    if (!flags.is(tier)) {
+        AdReport::answered(AdFormat::Rewarded, tier, AdCounter::Dropped, report_now());
         return;
+    }
     rAdStatus = AdLoadingStatus::NoInventory;
     log(std::string(pick(tier, "Tolva >> Admob:rad:NoInventory_H_Ecpm :: ",
                          "Tolva >> Admob:rad:NoInventory_M_Ecpm :: ",
                          "Tolva >> Admob:rad:NoInventory_L_Ecpm :: ")) +
         failure_text(error));
     raise(tiered(Ev::RewardedAdNoInventory_H_ECPM, tier));
-    AdReport::count(AdFormat::Rewarded, tier, AdCounter::NoFills);
+    AdReport::answered(AdFormat::Rewarded, tier, AdCounter::NoFills, report_now());
     switch (tier) {
         case Tier::High:
             RewardVideo_High_ECPM = false;
             RewardVideo_Medium_Ecpm = true;
             if (RewardVideoMediumECPM.has_entries())
-                RewardVideoMediumECPM.fire();
+                fire_reload(RewardVideoMediumECPM);
             break;
         case Tier::Medium:
             RewardVideo_Medium_Ecpm = false;
             RewardVideo_Low_Ecpm = true;
             if (RewardVideoLowECPM.has_entries())
-                RewardVideoLowECPM.fire();
+                fire_reload(RewardVideoLowECPM);
             break;
         case Tier::Low:
             // The low object is renewed; the high and medium ones are asked again as they are.
+            report_abandoned(rewardBasedVideoLowEcpm, AdFormat::Rewarded, tier);
             rewardBasedVideoLowEcpm = std::make_shared<ads::RewardedAd>(sdk(), rewarded_unit(tier));
             rewarded_bound_[int(tier)] = false;
             flags.only(Tier::High);
@@ -276,7 +283,6 @@ void AdmobAdsManager::rewarded_opened(Tier tier) {
     log(pick(tier, "Tolva >> Admob:rad:Displayed_H_Ecpm", "Tolva >> Admob:rad:Displayed_M_Ecpm",
              "Tolva >> Admob:rad:Displayed_L_ecpm"));
     raise(tiered(Ev::RewardedAdDisplayed_H_Ecpm, tier));
-    AdReport::count(AdFormat::Rewarded, tier, AdCounter::Shows);
 }
 
 void AdmobAdsManager::rewarded_failed_to_show(Tier tier) {
@@ -324,6 +330,7 @@ void AdmobAdsManager::rewarded_closed(Tier tier) {
              "Tolva >> Admob:rad:Closed_L_Ecpm"));
     raise(tiered(Ev::RewardedAdClosed_H_ECPM, tier));
     // Dropped, not destroyed.
+    report_abandoned(rewarded_slot(tier), AdFormat::Rewarded, tier);
     rewarded_slot(tier) = std::make_shared<ads::RewardedAd>(sdk(), rewarded_unit(tier));
     rewarded_bound_[int(tier)] = false;
     flags.only(Tier::High);

@@ -1,3 +1,4 @@
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 #include "ads/mediation/constantss.h"
@@ -62,7 +63,7 @@ void AdmobAdsManager::request_rewarded_interstitial(Tier tier) {
                                : ADMOB_ID.ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM;
     ads::RewardedInterstitialAd::load(sdk(), unit, ads::AdRequest{}, std::move(callback));
     riAdStatus = AdLoadingStatus::Loading;
-    AdReport::count(AdFormat::RewardedInterstitial, tier, AdCounter::Requests);
+    AdReport::requested(AdFormat::RewardedInterstitial, tier, unit, report_now());
 }
 
 bool AdmobAdsManager::IsRewardedInterstitialAdReady() {
@@ -119,16 +120,17 @@ void AdmobAdsManager::rewarded_interstitial_load_result(Tier tier, RewardedInter
                                  "Tolva >> Admob:riad:NoInventory_L_Ecpm :: ")) +
                 failure_text(failure));
             raise(tiered(Ev::RewardedInterstitialNoInventory_H_ECPM, tier));
-            AdReport::count(AdFormat::RewardedInterstitial, tier, AdCounter::NoFills);
+            AdReport::answered(AdFormat::RewardedInterstitial, tier, AdCounter::NoFills,
+                               report_now());
             const TierFlags flags = rewarded_interstitial_flags();
             if (tier == Tier::High) {
                 flags.only(Tier::Medium);
                 if (RewardInterstitialMediumECPM.has_entries())
-                    RewardInterstitialMediumECPM.fire();
+                    fire_reload(RewardInterstitialMediumECPM);
             } else if (tier == Tier::Medium) {
                 flags.only(Tier::Low);
                 if (RewardInterstitialLowECPM.has_entries())
-                    RewardInterstitialLowECPM.fire();
+                    fire_reload(RewardInterstitialLowECPM);
             } else {
                 flags.only(Tier::High);
             }
@@ -170,7 +172,8 @@ void AdmobAdsManager::rewarded_interstitial_load_result(Tier tier, RewardedInter
     log(pick(tier, "Tolva >> Admob:riad:Loaded_H_ECPM", "Tolva >> Admob:riad:Loaded_M_ECPM",
              "Tolva >> Admob:riad:Loaded_L_ECPM"));
     rewarded_interstitial_loaded(tier) = true;
-    AdReport::count(AdFormat::RewardedInterstitial, tier, AdCounter::Fills);
+    AdReport::answered(AdFormat::RewardedInterstitial, tier, AdCounter::Fills, report_now());
+    report_full_screen_ad(*slot, AdFormat::RewardedInterstitial, tier);
 }
 
 // ---- Handlers: a direct line, then the step on the main thread ------------------------------
@@ -243,7 +246,6 @@ void AdmobAdsManager::rewarded_interstitial_presented(Tier tier) {
         log(pick(tier, "Tolva >> Admob:riad:Displayed_H_Ecpm",
                  "Tolva >> Admob:riad:Displayed_M_Ecpm", "Tolva >> Admob:riad:Displayed_L_Ecpm"));
         raise(tiered(Ev::RewardedInterstitialAdDisplayed_H_ECPM, tier));
-        AdReport::count(AdFormat::RewardedInterstitial, tier, AdCounter::Shows);
     });
 }
 

@@ -1,3 +1,4 @@
+#include "ads/mediation/ad_report_hooks.h"
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/admob_ads_manager_impl.h"
 #include "ads/mediation/constantss.h"
@@ -48,7 +49,7 @@ void AdmobAdsManager::LoadVideo() {
     bind_video(*tier);
     ad->load(ads::AdRequest{});
     vAdStatus = AdLoadingStatus::Loading;
-    AdReport::count(AdFormat::Video, *tier, AdCounter::Requests);
+    AdReport::requested(AdFormat::Video, *tier, video_unit(*tier), report_now());
 }
 
 bool AdmobAdsManager::IsVideoAdReady() {
@@ -100,6 +101,7 @@ void AdmobAdsManager::bind_video(Tier tier) {
             ad->on_ad_closed.add(guard(&A::Video_HandleOnAdClosed3));
             break;
     }
+    report_full_screen_ad(*ad, AdFormat::Video, tier);
 }
 
 void AdmobAdsManager::BindVideoEvents() {
@@ -152,8 +154,10 @@ void AdmobAdsManager::Video_HandleOnAdClosed3() {
 // ---- Steps: the video walks down only, and stays at low once there ------------------------
 
 void AdmobAdsManager::video_loaded(Tier tier) {
-    if (tier == Tier::High && !Video_High_Ecpm)
+    if (tier == Tier::High && !Video_High_Ecpm) {
+        AdReport::answered(AdFormat::Video, tier, AdCounter::Dropped, report_now());
         return;
+    }
     vAdStatus = AdLoadingStatus::Loaded;
     log("Tolva >> Admob:vad:Loaded");
     raise(tiered(Ev::VideoAdLoaded_H_ECPM, tier));
@@ -161,26 +165,28 @@ void AdmobAdsManager::video_loaded(Tier tier) {
         videomediumEcpm.unsubscribe(*this, &AdmobAdsManager::LoadVideo);
     if (tier == Tier::Medium)
         videoLowEcpm.unsubscribe(*this, &AdmobAdsManager::LoadVideo);
-    AdReport::count(AdFormat::Video, tier, AdCounter::Fills);
+    AdReport::answered(AdFormat::Video, tier, AdCounter::Fills, report_now());
 }
 
 void AdmobAdsManager::video_failed(Tier tier, const ads::AdError& error) {
     const TierFlags flags = video_flags();
-    if (tier != Tier::Low && !flags.is(tier))
+    if (tier != Tier::Low && !flags.is(tier)) {
+        AdReport::answered(AdFormat::Video, tier, AdCounter::Dropped, report_now());
         return;
+    }
     vAdStatus = AdLoadingStatus::NoInventory;
     log("Tolva >> Admob:vad:NoInventory :: " + failure_text(error));
     raise(tiered(Ev::VideoAdNoInventory_H_ECPM, tier));
-    AdReport::count(AdFormat::Video, tier, AdCounter::NoFills);
+    AdReport::answered(AdFormat::Video, tier, AdCounter::NoFills, report_now());
     if (tier == Tier::High) {
         Video_High_Ecpm = false;
         Video_Medium_Ecpm = true;
         if (videomediumEcpm.has_entries())
-            videomediumEcpm.fire();
+            fire_reload(videomediumEcpm);
     } else if (tier == Tier::Medium) {
         flags.only(Tier::Low);
         if (videoLowEcpm.has_entries())
-            videoLowEcpm.fire();
+            fire_reload(videoLowEcpm);
     }
 }
 
@@ -196,13 +202,13 @@ void AdmobAdsManager::video_opened(Tier tier) {
     }
     raise(tiered(Ev::VideoAdDisplayed_H_ECPM, tier));
     Constantss::isAdPlaying = true;
-    AdReport::count(AdFormat::Video, tier, AdCounter::Shows);
 }
 
 void AdmobAdsManager::video_closed(Tier tier) {
     const bool act = tier == Tier::Low || video_flags().is(tier);
     if (act) {
         std::shared_ptr<ads::InterstitialAd>& ad = video_slot(tier);
+        report_abandoned(ad, AdFormat::Video, tier);
         if (ad)
             ad->destroy();
         ad = std::make_shared<ads::InterstitialAd>(sdk(), video_unit(tier));

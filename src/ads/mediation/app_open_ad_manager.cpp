@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ads/mediation/ad_report.h"
+#include "ads/mediation/ad_report_hooks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -94,7 +95,7 @@ void AppOpenAdManager::LoadAd() {
             if (AppOpenAdManager* self = life->self)
                 self->load_result(std::move(loaded), error);
         });
-    AdReport::count(AdFormat::AppOpenManager, Tier::High, AdCounter::Requests);
+    AdReport::requested(AdFormat::AppOpenManager, Tier::High, AD_UNIT_ID, engine().clock().time());
 }
 
 void AppOpenAdManager::load_result(std::shared_ptr<ads::AppOpenAd> loaded,
@@ -102,14 +103,17 @@ void AppOpenAdManager::load_result(std::shared_ptr<ads::AppOpenAd> loaded,
     if (error || !loaded) {
         engine().log().log(fmt::format("Failed to load the ad. (reason: {})",
                                        error ? error->get_message() : std::string()));
-        AdReport::count(AdFormat::AppOpenManager, Tier::High, AdCounter::NoFills);
+        AdReport::answered(AdFormat::AppOpenManager, Tier::High, AdCounter::NoFills,
+                           engine().clock().time());
         return;
     }
     ad = nullptr;
     ad = std::move(loaded);
+    report_full_screen_ad(*ad, AdFormat::AppOpenManager, Tier::High);
     ad_bound_ = false;
     loadTime = engine().clock().utc_now();
-    AdReport::count(AdFormat::AppOpenManager, Tier::High, AdCounter::Fills);
+    AdReport::answered(AdFormat::AppOpenManager, Tier::High, AdCounter::Fills,
+                       engine().clock().time());
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
@@ -151,7 +155,6 @@ void AppOpenAdManager::HandleAdFailedToPresentFullScreenContent(const ads::AdErr
 void AppOpenAdManager::HandleAdDidPresentFullScreenContent() {
     engine().log().log("Displayed app open ad");
     isShowingAd = true;
-    AdReport::count(AdFormat::AppOpenManager, Tier::High, AdCounter::Shows);
 }
 
 void AppOpenAdManager::HandleAdDidRecordImpression() {

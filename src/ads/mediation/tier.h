@@ -14,6 +14,13 @@ constexpr std::string_view tier_name(Tier tier) {
     return tier == Tier::High ? "high" : tier == Tier::Medium ? "medium" : "low";
 }
 
+constexpr std::optional<Tier> tier_from_name(std::string_view name) {
+    for (Tier tier : kTiers)
+        if (tier_name(tier) == name)
+            return tier;
+    return std::nullopt;
+}
+
 // A format's three process-wide tier flags. Exactly one is meant to be true; the tier in
 // use is the first true one, high before medium before low.
 struct TierFlags {

@@ -20,6 +20,7 @@ class AdObject;
 // destroyed, and an event that comes due afterwards is dropped.
 struct AdLink {
     AdObject* object = nullptr;
+    int loads_in_flight = 0;  // requests made and not answered yet
 };
 
 // The network's answer to one load request, fixed when the request is made.
@@ -41,6 +42,8 @@ class AdObject {
     const std::string& unit_id() const { return unit_id_; }
     // After destroy() (or destruction) the object raises nothing more.
     bool is_destroyed() const { return link_->object == nullptr; }
+    // Load requests whose answer has not come yet; a destroyed object never gets them.
+    int loads_in_flight() const { return link_->loads_in_flight; }
 
   protected:
     AdObject(MobileAds& ads, std::string unit_id);

@@ -34,8 +34,10 @@ void BannerView::load(const AdRequest& /*request*/) {
     if (is_destroyed())
         return;
     const detail::LoadAnswer answer = answer_load(sdk(), unit_id());
+    ++link()->loads_in_flight;
     after<BannerView>(answer.latency,
                       [ads = &sdk(), unit = unit_id(), link = link(), answer](BannerView* self) {
+                          --link->loads_in_flight;
                           count_answer(*ads, unit, answer.filled);
                           if (!self)
                               return;

@@ -14,20 +14,22 @@ void FullScreenAd::load_into_self() {
     if (is_destroyed())
         return;
     const LoadAnswer answer = answer_load(sdk(), unit_id());
-    after<FullScreenAd>(answer.latency,
-                        [ads = &sdk(), unit = unit_id(), answer](FullScreenAd* self) {
-                            count_answer(*ads, unit, answer.filled);
-                            if (!self)
-                                return;
-                            // The object holds the answer to its latest request.
-                            if (answer.filled) {
-                                self->take_ad(answer);
-                                self->raise_loaded();
-                            } else {
-                                self->loaded_ = false;
-                                self->raise_failed_to_load(answer.error);
-                            }
-                        });
+    ++link()->loads_in_flight;
+    after<FullScreenAd>(answer.latency, [ads = &sdk(), unit = unit_id(), link = link(),
+                                         answer](FullScreenAd* self) {
+        --link->loads_in_flight;
+        count_answer(*ads, unit, answer.filled);
+        if (!self)
+            return;
+        // The object holds the answer to its latest request.
+        if (answer.filled) {
+            self->take_ad(answer);
+            self->raise_loaded();
+        } else {
+            self->loaded_ = false;
+            self->raise_failed_to_load(answer.error);
+        }
+    });
 }
 
 // A reference would not copy less: the deferred call keeps a copy of its own.

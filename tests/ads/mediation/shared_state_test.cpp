@@ -178,23 +178,21 @@ TEST_F(SharedFlagsTest, TheResetPutsEveryProcessWideValueBack) {
 
 TEST(AdReportTable, ListsActiveTiersWithTheirFillRate) {
     AdReport::reset();
-    AdReport::count(AdFormat::Interstitial, Tier::High, AdCounter::Requests);
-    AdReport::count(AdFormat::Interstitial, Tier::High, AdCounter::Requests);
-    AdReport::count(AdFormat::Interstitial, Tier::High, AdCounter::Requests);
-    AdReport::count(AdFormat::Interstitial, Tier::High, AdCounter::Fills);
-    AdReport::count(AdFormat::Interstitial, Tier::High, AdCounter::NoFills);
+    for (int i = 0; i < 3; ++i)
+        AdReport::requested(AdFormat::Interstitial, Tier::High, "unit-h", 0);
+    AdReport::answered(AdFormat::Interstitial, Tier::High, AdCounter::Fills, 0.5);
+    AdReport::answered(AdFormat::Interstitial, Tier::High, AdCounter::NoFills, 0.5);
     AdReport::count(AdFormat::Rewarded, Tier::Low, AdCounter::Rewards);
     AdReport::count(AdFormat::Rewarded, Tier::Low, AdCounter::Shows);
     const std::string table = AdReport::table();
-    EXPECT_NE(
-        table.find(
-            "interstitial           high          3      1        1      0       0     33.3%"),
-        std::string::npos)
+    // requests, fills, fill rate, no-fills, dropped, pending
+    EXPECT_NE(table.find(
+                  "interstitial           high          3      1   33.3%        1       0       1"),
+              std::string::npos)
         << table;
-    EXPECT_NE(
-        table.find(
-            "rewarded               low           0      0        0      1       1         -"),
-        std::string::npos)
+    EXPECT_NE(table.find("rewarded               low           0      0       -        0       0   "
+                         "    0      1"),
+              std::string::npos)
         << table;
     EXPECT_EQ(table.find("video"), std::string::npos) << table;
     AdReport::reset();
