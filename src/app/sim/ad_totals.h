@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -13,32 +12,28 @@ class Engine;
 
 namespace vexo::sim {
 
-// The ad figures of one player's run, and of many summed: the ad report's counts per
-// format and tier, and the paid value. The one place that knows where the figures come
-// from, so that a richer ad report changes this file only.
+// The ad figures of one player's run, and of many summed: the ad report's snapshot (counts,
+// paid value and latencies per format and tier). The one place that knows where the
+// figures come from, so that the report's next change touches this file only.
 struct AdTotals {
-    using Counts = std::array<int64_t, kAdCounterCount>;
-    std::array<std::array<Counts, 3>, kAdFormatCount> counts{};
-    // Paid value in micros of the plan's currency, per format and tier.
-    std::array<std::array<int64_t, 3>, kAdFormatCount> value_micros{};
+    AdReportData data;
 
     int64_t count(AdFormat format, Tier tier, AdCounter counter) const {
-        return counts[size_t(format)][size_t(tier)][size_t(counter)];
+        return data.get(format, tier, counter);
     }
+    // Paid value in micros, every currency summed (the plans name one).
+    int64_t value_micros(AdFormat format, Tier tier) const;
     int64_t total(AdCounter counter) const;
     int64_t total_value_micros() const;
-    void add(const AdTotals& other);
+    void add(const AdTotals& other) { data.merge(other.data); }
     bool operator==(const AdTotals&) const = default;
 
-    // Only the format and tier pairs that saw anything.
-    nlohmann::ordered_json to_json() const;
-    // False when the JSON is not what to_json writes.
+    nlohmann::json to_json() const { return data.to_json(); }
+    // False when the JSON is not a report snapshot.
     static bool from_json(const nlohmann::json& json, AdTotals& out);
 };
 
-// What the ad report holds now, after one player's run on `engine`: each show is valued
-// at its ad unit's paid value in the engine's fill plan (none when the plan raises no
-// paid events).
+// The ad report after one player's run: the paid events' values, as the fill plan set them.
 AdTotals collect_ad_totals(Engine& engine);
 
 }  // namespace vexo::sim

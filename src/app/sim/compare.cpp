@@ -30,7 +30,7 @@ struct Figure {
 int64_t shows_of(const PlayerRecord& p, AdFormat format) {
     int64_t n = 0;
     for (Tier tier : kTiers)
-        n += p.ads.count(format, tier, AdCounter::Shows);
+        n += p.ads.count(format, tier, AdCounter::Impressions);
     return n;
 }
 
@@ -294,8 +294,8 @@ std::string write_compare_page(const Comparison& comparison, const MergedRun& a,
     for (int f = 0; f < kAdFormatCount; ++f) {
         double shows_a = 0, shows_b = 0;
         for (Tier tier : kTiers) {
-            shows_a += double(ta.ads.count(AdFormat(f), tier, AdCounter::Shows));
-            shows_b += double(tb.ads.count(AdFormat(f), tier, AdCounter::Shows));
+            shows_a += double(ta.ads.count(AdFormat(f), tier, AdCounter::Impressions));
+            shows_b += double(tb.ads.count(AdFormat(f), tier, AdCounter::Impressions));
         }
         if (shows_a + shows_b == 0)
             continue;

@@ -106,7 +106,7 @@ std::string report_page(const MergedRun& run) {
         card(fmt::format("{} / {} / {}", t.finished, t.quit, t.failed), "finished / quit / failed");
     body += card(fmt::format("{:.1f}", t.game_hours), "game hours played");
     body += card(fmt::format("{} / {}", t.levels_won, t.levels_played), "levels won / played");
-    body += card(fmt::format("{}", t.ads.total(AdCounter::Shows)), "ad impressions");
+    body += card(fmt::format("{}", t.ads.total(AdCounter::Impressions)), "ad impressions");
     body += card(money(t.revenue), "revenue (USD)");
     body += card(money(t.revenue_per_player_hour()), "revenue per player-hour (USD)");
     body += "</div>\n";
@@ -209,21 +209,21 @@ std::string report_page(const MergedRun& run) {
     for (int f = 0; f < kAdFormatCount; ++f) {
         int64_t any = 0;
         for (Tier tier : kTiers)
-            any += t.ads.count(AdFormat(f), tier, AdCounter::Shows) +
+            any += t.ads.count(AdFormat(f), tier, AdCounter::Impressions) +
                    t.ads.count(AdFormat(f), tier, AdCounter::Requests);
         if (any == 0)
             continue;
         format_names.emplace_back(format_name(AdFormat(f)));
         for (Tier tier : kTiers) {
             shows_by_tier[size_t(tier)].values.push_back(
-                double(t.ads.count(AdFormat(f), tier, AdCounter::Shows)));
+                double(t.ads.count(AdFormat(f), tier, AdCounter::Impressions)));
             revenue_by_tier[size_t(tier)].values.push_back(
-                double(t.ads.value_micros[size_t(f)][size_t(tier)]) / 1e6);
+                double(t.ads.value_micros(AdFormat(f), tier)) / 1e6);
         }
     }
     body += section("Impressions and revenue per format and tier",
-                    "Ads on screen per format, by the waterfall tier that served them, and the "
-                    "paid value of those impressions.",
+                    "Impressions (the ads' paid events) per format, by the waterfall tier that "
+                    "served them, and their paid value.",
                     svg(BarChart{"Impressions per format and tier", "ad format", "impressions",
                                  format_names, shows_by_tier}) +
                         svg(BarChart{"Revenue per format and tier", "ad format", "revenue (USD)",

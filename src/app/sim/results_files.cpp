@@ -36,7 +36,7 @@ std::string players_csv(const MergedRun& run) {
     std::string out =
         "player,seed,skill,patience,ad_appetite,close_early,end,levels_played,levels_won,"
         "levels_lost,game_seconds,coins_picked_up,coin_balance,offers_seen,offers_taken,"
-        "offers_paid,ads_shown,rewards,revenue,failure\n";
+        "offers_paid,ads_shown,impressions,rewards,revenue,failure\n";
     for (const PlayerRecord& p : run.players) {
         int seen = 0, paid = 0;
         for (const autopilot::OfferTally& t : p.offers) {
@@ -44,13 +44,13 @@ std::string players_csv(const MergedRun& run) {
             paid += t.paid;
         }
         out += fmt::format(
-            "{},{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{:.1f},{},{},{},{},{},{},{},"
+            "{},{},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{:.1f},{},{},{},{},{},{},{},{},"
             "{:.6f},{}\n",
             p.index, p.seed, p.profile.skill, p.profile.patience, p.profile.appetite,
             p.profile.close_early, end_name(p.end), p.levels.size(), p.won(), p.lost(),
             p.game_seconds, p.coins_picked_up(), p.coin_balance, seen, p.offers_taken(), paid,
-            p.ads.total(AdCounter::Shows), p.ads.total(AdCounter::Rewards), p.revenue(),
-            csv_field(p.failure));
+            p.ads.total(AdCounter::Shows), p.ads.total(AdCounter::Impressions),
+            p.ads.total(AdCounter::Rewards), p.revenue(), csv_field(p.failure));
     }
     return out;
 }
@@ -70,9 +70,15 @@ std::string levels_csv(const MergedRun& run) {
 std::string ads_json(const MergedRun& run) {
     using Json = nlohmann::ordered_json;
     const RunTotals t = run_totals(run.players);
-    Json formats = t.ads.to_json();
-    for (Json& row : formats)
-        row["revenue"] = double(row["value_micros"].get<int64_t>()) / 1e6;
+    Json revenue = Json::array();
+    for (int f = 0; f < kAdFormatCount; ++f)
+        for (Tier tier : kTiers)
+            if (const int64_t micros = t.ads.value_micros(AdFormat(f), tier); micros != 0)
+                revenue.push_back(
+                    {{"format", format_name(AdFormat(f))},
+                     {"tier", tier_name(tier)},
+                     {"impressions", t.ads.count(AdFormat(f), tier, AdCounter::Impressions)},
+                     {"revenue", double(micros) / 1e6}});
     Json offers = Json::array();
     for (int k = 0; k < autopilot::kOfferKinds; ++k) {
         const autopilot::OfferTally& o = t.offers[size_t(k)];
@@ -89,9 +95,11 @@ std::string ads_json(const MergedRun& run) {
                       {"requests", t.ads.total(AdCounter::Requests)},
                       {"fills", t.ads.total(AdCounter::Fills)},
                       {"shows", t.ads.total(AdCounter::Shows)},
+                      {"impressions", t.ads.total(AdCounter::Impressions)},
                       {"rewards", t.ads.total(AdCounter::Rewards)},
-                      {"formats", std::move(formats)},
-                      {"offers", std::move(offers)}};
+                      {"revenue_per_format_and_tier", std::move(revenue)},
+                      {"offers", std::move(offers)},
+                      {"report", t.ads.to_json()}};
     return doc.dump(2) + "\n";
 }
 

@@ -21,9 +21,9 @@ MergedRun population(int players, int wins, uint64_t seed) {
         p.levels = {{0, 0, autopilot::Outcome::Won, 5, 10, 30},
                     {1, 0, i < wins ? autopilot::Outcome::Won : autopilot::Outcome::Lost, 2, 4,
                      40.0 + i % 7}};
-        p.ads.counts[size_t(AdFormat::Rewarded)][size_t(Tier::High)][size_t(AdCounter::Shows)] =
-            1 + i % 3;
-        p.ads.value_micros[size_t(AdFormat::Rewarded)][size_t(Tier::High)] = 1000 * (1 + i % 3);
+        AdReportRow& rewarded = p.ads.data.row(AdFormat::Rewarded, Tier::High);
+        rewarded.at(AdCounter::Impressions) = 1 + i % 3;
+        rewarded.value_micros["USD"] = 1000 * (1 + i % 3);
         p.game_seconds = 70 + i % 11;
         run.players.push_back(p);
     }

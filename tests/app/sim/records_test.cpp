@@ -29,8 +29,17 @@ PlayerRecord sample(int64_t index) {
     r.levels = {{0, 0, autopilot::Outcome::Won, 4, 20, 31.25},
                 {1, 0, autopilot::Outcome::Lost, 1, 3, 1.0 / 3}};
     r.offers[1] = {2, 1, 1, 1};
-    r.ads.counts[size_t(AdFormat::Rewarded)][size_t(Tier::Medium)] = {4, 3, 1, 2, 2};
-    r.ads.value_micros[size_t(AdFormat::Rewarded)][size_t(Tier::Medium)] = 2000;
+    AdReportRow& rewarded = r.ads.data.row(AdFormat::Rewarded, Tier::Medium);
+    rewarded.at(AdCounter::Requests) = 4;
+    rewarded.at(AdCounter::Fills) = 3;
+    rewarded.at(AdCounter::NoFills) = 1;
+    rewarded.at(AdCounter::Shows) = 2;
+    rewarded.at(AdCounter::Impressions) = 2;
+    rewarded.at(AdCounter::Rewards) = 2;
+    rewarded.value_micros["USD"] = 2000;
+    rewarded.latency.add(0.5);
+    rewarded.latency.add(0.25);
+    rewarded.unit_id = "rewarded-medium";
     r.game_seconds = 123.456789;
     r.coin_balance = 41;
     r.failure = "a \"quoted\", odd\nfailure";
