@@ -132,8 +132,13 @@ std::string play_in_workers(const RunSettings& settings, const JobsRequest& requ
             PartFile part;
             const std::string error = read_part_file(slot.part, part);
             slot.next += error.empty() ? int64_t(part.records.size()) : 0;
-            if (slot.next >= slot.end)
+            if (slot.next >= slot.end) {
+                // Its players are all in; what it said on the way out is still worth seeing.
+                if (!end.clean)
+                    fmt::print(stderr, "\nvexo: a worker process {} after its last player{}\n",
+                               end.how, last_line(slot.log));
                 continue;
+            }
             // The worker died on a player: that one is failed, the rest of the slice goes on
             // in a new worker.
             const uint64_t seed = player_seed(settings.seed, slot.next);

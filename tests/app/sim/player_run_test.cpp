@@ -33,6 +33,7 @@ TEST(SimPlayerRun, APlayerDoesNotDependOnThePlayersBeforeItInTheProcess) {
 TEST(SimPlayerRun, ARecordCarriesTheSeedAndProfileThatReplayIt) {
     const PreparedRun run = one_level_run();
     const PlayerRecord r = play_player(run, 3);
+    ASSERT_EQ(r.end, PlayerEnd::Finished) << r.failure;
     EXPECT_EQ(r.index, 3);
     EXPECT_EQ(r.seed, player_seed(11, 3));
     EXPECT_EQ(r.profile, draw_profile(r.seed, SkillMix::Mixed, AttitudeMix::Mixed));

@@ -34,6 +34,7 @@ TEST(SimProcess, ResultsAreTheSameWhateverTheJobsAndShards) {
     EXPECT_NE(one.out.find("8 players: 8 finished"), std::string::npos) << one.out;
     const ProcessResult four = run_vexo(run_args(dir.path("four"), {"--jobs", "4"}));
     ASSERT_EQ(four.exit_code, 0) << four.err;
+    EXPECT_EQ(four.err.find("worker process"), std::string::npos) << four.err;
     expect_same_results(dir.path("one"), dir.path("four"));
 
     std::vector<std::string> merge = {"sim", "merge"};
