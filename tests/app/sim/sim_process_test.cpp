@@ -13,7 +13,7 @@ const char* const kResultFiles[] = {"players.csv", "levels.csv", "ads.json", "re
                                     "players.jsonl"};
 
 std::vector<std::string> run_args(const std::string& out, std::vector<std::string> more) {
-    std::vector<std::string> args = {"sim",    "--players", "8",       "--levels", "1",
+    std::vector<std::string> args = {"sim",    "--players", "6",       "--levels", "1",
                                      "--seed", "21",        "--quiet", "--out",    out};
     args.insert(args.end(), more.begin(), more.end());
     return args;
@@ -31,7 +31,7 @@ TEST(SimProcess, ResultsAreTheSameWhateverTheJobsAndShards) {
     TempDir dir;
     const ProcessResult one = run_vexo(run_args(dir.path("one"), {"--jobs", "1"}));
     ASSERT_EQ(one.exit_code, 0) << one.err;
-    EXPECT_NE(one.out.find("8 players: 8 finished"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("6 players: 6 finished"), std::string::npos) << one.out;
     const ProcessResult four = run_vexo(run_args(dir.path("four"), {"--jobs", "4"}));
     ASSERT_EQ(four.exit_code, 0) << four.err;
     EXPECT_EQ(four.err.find("worker process"), std::string::npos) << four.err;
@@ -53,7 +53,7 @@ TEST(SimProcess, ResultsAreTheSameWhateverTheJobsAndShards) {
     const ProcessResult short_of_one =
         run_vexo({"sim", "merge", dir.path("shard0"), dir.path("shard2"), "--out", dir.path("x")});
     EXPECT_EQ(short_of_one.exit_code, 2);
-    EXPECT_NE(short_of_one.err.find("players 2 to 4"), std::string::npos) << short_of_one.err;
+    EXPECT_NE(short_of_one.err.find("players 2 to 3"), std::string::npos) << short_of_one.err;
 }
 
 TEST(SimProcess, BadInputIsOneLineAndExitTwoBeforeAnythingRuns) {
