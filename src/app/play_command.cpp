@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ads/mediation/ad_report.h"
+#include "app/ad_report_output.h"
 #include "app/autopilot/autopilot.h"
 #include "app/data_dir.h"
 #include "app/game_extent.h"
@@ -35,8 +36,8 @@ namespace {
 // Play begins as a phone's start does: build index 0, the start-up scene, whose ad
 // manager lives through the whole run, then play's ad network. The steps are the script
 // commands a recording of the session starts with, so that its replay takes them alike.
-std::string start_up(Engine& engine) {
-    return run_commands(engine, play_start_commands(engine));
+std::string start_up(Engine& engine, const std::string& ads_plan) {
+    return run_commands(engine, play_start_commands(engine, ads_plan));
 }
 
 // The command line's level and mode go into the save as if the player had got there:
@@ -122,6 +123,14 @@ int play_command(const PlayOptions& given) {
             return kPlayCannotStart;
         }
     }
+    std::ofstream report_file;
+    if (!options.ads_report_json.empty()) {
+        error = open_ad_report_json(options.ads_report_json, report_file);
+        if (!error.empty()) {
+            fmt::print(stderr, "vexo: {}\n", error);
+            return kPlayCannotStart;
+        }
+    }
 
     HostOptions host_options;
     host_options.scenes_dir = scenes_dir;
@@ -147,13 +156,13 @@ int play_command(const PlayOptions& given) {
         }
         recorder->write_setup();
     }
-    error = start_up(engine);
+    error = start_up(engine, options.ads_plan);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return kPlayCannotStart;
     }
     if (recorder) {
-        for (const std::string& line : play_start_commands(engine))
+        for (const std::string& line : play_start_commands(engine, options.ads_plan))
             recorder->write_command(line);
         recorder->listen();
     }
@@ -276,7 +285,13 @@ int play_command(const PlayOptions& given) {
         else
             fmt::print(stderr, "vexo: {}\n", error);
     }
-    fmt::print("\nAds\n{}", AdReport::table());
+    const AdReportData report = AdReport::snapshot();
+    fmt::print("\nAds\n{}", options.ads_report ? report.table() : report.format_table());
+    if (report_file.is_open()) {
+        error = write_ad_report_json(options.ads_report_json, report_file, report);
+        if (!error.empty())
+            fmt::print(stderr, "vexo: {}\n", error);
+    }
     if (summary_file.is_open()) {
         summary_file << json_text(
                             play_summary_json(last_status, pilot ? &pilot->summary() : nullptr))

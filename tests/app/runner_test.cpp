@@ -287,8 +287,8 @@ TEST_F(Commands, AdsPlanTakesPlaysPlanOrAPlanFile) {
     EXPECT_NE(missing.message.find("none.json"), std::string::npos) << missing.message;
     const Outcome play = run("ads plan play");
     EXPECT_EQ(play.status, Status::Error);
-    EXPECT_NE(play.message.find("load the start-up scene first"), std::string::npos)
-        << "play's plan names the ad manager's units";
+    EXPECT_NE(play.message.find("no play plan"), std::string::npos)
+        << "this runner was given no play plan file";
 }
 
 // `ads close` is a whole command (a recorded session writes it); the words that need an

@@ -13,8 +13,8 @@
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/constantss.h"
+#include "app/scenario/ads_commands.h"
 #include "app/scenario/field_access.h"
-#include "app/scenario/play_plan.h"
 #include "app/scenario/runner.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
@@ -550,82 +550,11 @@ Outcome cmd_expect_silent(Runner& run, const Command& c) {
 
 // ---- The ad network and the ad managers ------------------------------------------------------
 
-// The ad unit that FORMAT and TIER name in the ad manager's selected identifier record.
-const std::string* ad_unit_of(const AdmobId& ids, const std::string& format, Tier tier) {
-    struct Units {
-        const char* format;
-        std::string AdmobId::*units[3];
-    };
-    static const Units kUnits[] = {
-        {"interstitial",
-         {&AdmobId::ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM,
-          &AdmobId::ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_INTERTITIAL_AD_ID_LOW_ECPM}},
-        {"video",
-         {&AdmobId::ADMOB_VIDEO_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_VIDEO_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_VIDEO_AD_ID_LOW_ECPM}},
-        {"banner",
-         {&AdmobId::ADMOB_BANNER_AD_ID_HIGH__ECPM, &AdmobId::ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
-          &AdmobId::ADMOB_BANNER_AD_ID_LOW__ECPM}},
-        {"medium_banner",
-         {&AdmobId::ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM,
-          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
-          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM}},
-        {"rewarded",
-         {&AdmobId::ADMOB_REWARDED_AD_ID_High_ECPM, &AdmobId::ADMOB_REWARDED_AD_ID_Medium_ECPM,
-          &AdmobId::ADMOB_REWARDED_AD_ID_Low_ECPM}},
-        {"rewarded_interstitial",
-         {&AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_High_ECPM,
-          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Medium_ECPM,
-          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM}},
-        {"app_open",
-         {&AdmobId::ADMOB_APPOPEN_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_APPOPEN_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_APPOPEN_AD_ID_LOW_ECPM}},
-    };
-    for (const Units& u : kUnits)
-        if (format == u.format)
-            return &(ids.*u.units[int(tier)]);
-    return nullptr;
-}
-
 std::optional<Tier> parse_tier(const std::string& word) {
     for (Tier tier : kTiers)
         if (word == tier_name(tier))
             return tier;
     return std::nullopt;
-}
-
-std::optional<double> parse_seconds(const std::string& word) {
-    double seconds = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-    if (ec != std::errc() || end != word.data() + word.size() || !(seconds >= 0))
-        return std::nullopt;
-    return seconds;
-}
-
-// yes|no ["message"] [after SECONDS], from argument `first` on, into the plan's unit.
-Outcome set_unit_fill(Runner& run, const Command& c, size_t first, const std::string& unit) {
-    std::vector<std::string> words;
-    for (size_t i = first; c.has(i); ++i)
-        words.push_back(c.arg<std::string>(i));
-    if (words.empty() || (words[0] != "yes" && words[0] != "no"))
-        return Outcome::error("expected yes or no (does the unit fill?)");
-    std::optional<std::string> message;
-    std::optional<double> latency;
-    size_t at = 1;
-    if (at < words.size() && !(words[at] == "after" && at + 2 == words.size()))
-        message = words[at++];
-    if (at < words.size()) {
-        if (words[at] != "after" || at + 2 != words.size())
-            return Outcome::error("expected [\"message\"] [after SECONDS] after yes or no");
-        latency = parse_seconds(words[at + 1]);
-        if (!latency)
-            return Outcome::error(
-                fmt::format("after takes a number of seconds >= 0, not \"{}\"", words[at + 1]));
-    }
-    run.engine().service<ads::MobileAds>().plan().set_unit_fill(unit, words[0] == "yes", message,
-                                                                latency);
-    return Outcome::ok();
 }
 
 Outcome ads_adapters(Runner& run, const Command& c) {
@@ -686,16 +615,12 @@ Outcome ads_plan(Runner& run, const Command& c) {
         return Outcome::error("usage: ads plan play|\"FILE\"");
     const std::string& which = c.arg<std::string>(1);
     ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
-    if (which == "play") {
-        const AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
-        if (!manager)
-            return Outcome::error(
-                "play's plan follows the ad manager's units: load the start-up scene first");
-        plan = play_fill_plan(manager);
-        return Outcome::ok();
-    }
+    const std::string& path = which == "play" ? run.environment().play_ads_plan : which;
+    if (path.empty())
+        return Outcome::error(
+            "this run has no play plan (config/ads/strong.json of the data folder)");
     std::string error;
-    std::optional<ads::FillPlan> from_file = ads::FillPlan::from_json_file(which, error);
+    std::optional<ads::FillPlan> from_file = ads::FillPlan::from_json_file(path, error);
     if (!from_file)
         return Outcome::error(error);
     plan = std::move(*from_file);
@@ -735,29 +660,7 @@ Outcome cmd_ads(Runner& run, const Command& c) {
         Constantss::adsRemoteConfigStatus = c.arg<std::string>(1);
         return Outcome::ok();
     }
-    if (what == "unit" && !c.has(1))
-        return Outcome::error("usage: ads unit \"UNIT_ID\" yes|no [\"message\"] [after SECONDS]");
-    if (what == "unit")
-        return set_unit_fill(run, c, 2, c.arg<std::string>(1));
-    // fill FORMAT TIER ...
-    if (!c.has(2))
-        return Outcome::error("usage: ads fill FORMAT TIER yes|no [\"message\"] [after SECONDS]");
-    AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
-    if (!manager)
-        return Outcome::error(
-            "there is no AdmobAdsManager to name the unit: load the start-up scene first");
-    const std::optional<Tier> tier = parse_tier(c.arg<std::string>(2));
-    if (!tier)
-        return Outcome::error(
-            fmt::format("TIER is high, medium or low, not \"{}\"", c.arg<std::string>(2)));
-    const std::string* unit = ad_unit_of(manager->ADMOB_ID, c.arg<std::string>(1), *tier);
-    if (!unit)
-        return Outcome::error(
-            fmt::format("FORMAT is interstitial, video, banner, medium_banner, rewarded, "
-                        "rewarded_interstitial or "
-                        "app_open, not \"{}\"",
-                        c.arg<std::string>(1)));
-    return set_unit_fill(run, c, 3, *unit);
+    return ads_unit_setting(run, c);
 }
 
 // The tier flags of a format, as the report names it.
@@ -859,7 +762,8 @@ Outcome cmd_expect_ads(Runner&, const Command& c) {
     const std::optional<AdCounter> counter = parse_counter(third);
     if (!tier || !counter || !c.has(3))
         return Outcome::error(
-            "usage: expect ads FORMAT TIER requests|fills|nofills|shows|rewards N");
+            "usage: expect ads FORMAT TIER requests|fills|nofills|dropped|pending|shows|"
+            "failed_shows|impressions|clicks|rewards N");
     int64_t total = 0;
     for (AdFormat format : formats)
         total += AdReport::get(format, *tier, *counter);
@@ -938,7 +842,8 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "adapters|fill|unit|ecpm|latency|end|remote|plan|player|close|click [ARG] [ARG] [ARG] [ARG] "
+     "[ARG] [ARG] "
      "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},

@@ -24,6 +24,8 @@ struct Environment {
         add_override;
     // The analytics SDK, whose events `expect analytics` reads; null in a build without one.
     const Analytics* analytics = nullptr;
+    // The plan file that `ads plan play` reads: the one `vexo play` plays with.
+    std::string play_ads_plan = {};
 };
 
 // Runs script commands against an engine. Keeps what expectations carry from one to the

@@ -95,6 +95,14 @@ const FillPlan& MobileAds::plan() const {
     return plan_;
 }
 
+UnitRandom& MobileAds::unit_random(const std::string& unit_id, std::string_view purpose) {
+    auto key = std::make_pair(unit_id, std::string(purpose));
+    auto it = random_.find(key);
+    if (it == random_.end())
+        it = random_.emplace(key, UnitRandom(engine_.random().seed(), unit_id, purpose)).first;
+    return it->second;
+}
+
 UnitStats MobileAds::stats(const std::string& unit_id) const {
     check_main_thread();
     auto it = stats_.find(unit_id);
