@@ -306,12 +306,46 @@ TEST_F(Commands, AdsWordsWithoutTheirArgumentsSayWhatIsMissing) {
         {"ads unit", "usage: ads unit"},
         {"ads click", "usage: ads click"},
         {"ads player", "usage: ads player"},
+        {"ads ecpm", "usage: ads ecpm FORMAT TIER VALUE"},
+        {"ads latency", "usage: ads latency FORMAT TIER SECONDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const Outcome outcome = run(c.line);
         EXPECT_EQ(outcome.status, Status::Error);
         EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
+}
+
+TEST_F(Commands, AdsUnitSetsChanceMessageCodeAndLatency) {
+    EXPECT_EQ(status(R"(ads unit "u" 0.25 "Gone." code 9 after 1.5)"), Status::Ok);
+    const ads::UnitRule& rule = engine.service<ads::MobileAds>().plan().rule_for("u");
+    EXPECT_TRUE(rule.fill);
+    EXPECT_EQ(rule.fill_probability, 0.25);
+    EXPECT_EQ(rule.message, "Gone.");
+    EXPECT_EQ(rule.code, 9);
+    EXPECT_EQ(rule.latency, 1.5);
+    EXPECT_EQ(status(R"(ads unit "u" no code 2)"), Status::Ok);
+    EXPECT_FALSE(rule.fill);
+    EXPECT_EQ(rule.message, "Gone.") << "what a command does not give stays";
+    EXPECT_EQ(rule.code, 2);
+
+    const struct {
+        const char* line;
+        const char* message;
+    } faults[] = {
+        {R"(ads unit "u" 1.5)", "a chance from 0 to 1"},
+        {R"(ads unit "u" often)", "a chance from 0 to 1"},
+        {R"(ads unit "u" yes code x)", "code takes a whole number, not \"x\""},
+        {R"(ads unit "u" yes "m" after -1)", "after takes a number of seconds >= 0"},
+        {R"(ads unit "u" yes "m" later 2)", "expected [code N] [after SECONDS]"},
+        {"ads ecpm interstitial high 3", "load the start-up scene first"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.line);
+        const Outcome outcome = run(fault.line);
+        EXPECT_EQ(outcome.status, Status::Error);
+        EXPECT_NE(outcome.message.find(fault.message), std::string::npos) << outcome.message;
     }
 }
 

@@ -96,6 +96,11 @@ const FillPlan& MobileAds::plan() const {
 }
 
 UnitRandom& MobileAds::unit_random(const std::string& unit_id, std::string_view purpose) {
+    // A run that seeds the game again (a script's `seed`) starts the units' streams over.
+    if (engine_.random().seed() != random_seed_) {
+        random_.clear();
+        random_seed_ = engine_.random().seed();
+    }
     auto key = std::make_pair(unit_id, std::string(purpose));
     auto it = random_.find(key);
     if (it == random_.end())

@@ -181,6 +181,7 @@ class MobileAds final : public EngineSystem {
     FillPlan plan_;
     std::map<std::string, UnitStats> stats_;
     std::map<std::pair<std::string, std::string>, UnitRandom> random_;
+    uint64_t random_seed_ = 0;  // the run's seed the streams were made from
     std::vector<AdapterConsent> consents_;
     bool initialized_ = false;
     // The accepted full-screen show until its end event; it holds the screen.
