@@ -26,9 +26,10 @@ std::optional<double> parse_number(const std::string& word) {
     return number;
 }
 
-std::optional<double> parse_seconds(const std::string& word) {
-    const std::optional<double> seconds = parse_number(word);
-    return seconds && *seconds >= 0 ? seconds : std::nullopt;
+// A number >= 0: seconds, an eCPM, a spread.
+std::optional<double> parse_amount(const std::string& word) {
+    const std::optional<double> amount = parse_number(word);
+    return amount && *amount >= 0 ? amount : std::nullopt;
 }
 
 std::vector<std::string> words_from(const Command& c, size_t first) {
@@ -75,7 +76,7 @@ Outcome set_fill(Runner& run, const std::vector<std::string>& words, const std::
                 return Outcome::error(fmt::format("code takes a whole number, not \"{}\"", value));
             rule.code = code;
         } else {
-            const std::optional<double> latency = parse_seconds(value);
+            const std::optional<double> latency = parse_amount(value);
             if (!latency)
                 return Outcome::error(
                     fmt::format("after takes a number of seconds >= 0, not \"{}\"", value));
@@ -90,13 +91,13 @@ Outcome set_fill(Runner& run, const std::vector<std::string>& words, const std::
 
 // ecpm VALUE [spread SIGMA]: VALUE per 1000 impressions in the plan's currency.
 Outcome set_ecpm(Runner& run, const std::vector<std::string>& words, const std::string& unit) {
-    const std::optional<double> ecpm = words.empty() ? std::nullopt : parse_seconds(words[0]);
+    const std::optional<double> ecpm = words.empty() ? std::nullopt : parse_amount(words[0]);
     if (!ecpm || (words.size() != 1 && words.size() != 3) ||
-        (words.size() == 3 && (words[1] != "spread" || !parse_seconds(words[2]))))
+        (words.size() == 3 && (words[1] != "spread" || !parse_amount(words[2]))))
         return Outcome::error("expected an eCPM >= 0 [spread SIGMA >= 0]");
     ads::UnitRule& rule = run.engine().service<ads::MobileAds>().plan().unit(unit);
     rule.value_micros = std::llround(*ecpm * 1000);
-    rule.value_spread = words.size() == 3 ? *parse_seconds(words[2]) : 0;
+    rule.value_spread = words.size() == 3 ? *parse_amount(words[2]) : 0;
     return Outcome::ok();
 }
 
@@ -108,7 +109,7 @@ Outcome set_latency(Runner& run, const std::vector<std::string>& words, const st
     };
     std::vector<double> numbers;
     for (size_t i = words.size() == 1 ? 0 : 1; i < words.size(); ++i) {
-        const std::optional<double> number = parse_seconds(words[i]);
+        const std::optional<double> number = parse_amount(words[i]);
         if (!number)
             return bad();
         numbers.push_back(*number);
