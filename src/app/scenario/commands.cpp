@@ -13,6 +13,8 @@
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/constantss.h"
+#include "app/scenario/command_handlers.h"
+#include "app/scenario/command_helpers.h"
 #include "app/scenario/field_access.h"
 #include "app/scenario/play_plan.h"
 #include "app/scenario/runner.h"
@@ -35,68 +37,11 @@ namespace {
 
 constexpr float kPositionTolerance = 1e-3f;
 
-GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& error) {
-    return resolve_object(run.engine(), c.arg<ObjectName>(i), error);
-}
-
-// The component a TARGET.MEMBER argument names. Handlers look its members up on the
-// instance's own type, which may be derived from the type the script names.
-Component* target_arg(Runner& run, const Command& c, size_t i, std::string& error) {
-    return resolve_target(run.engine(), c.arg<MemberArg>(i).target, error);
-}
-
 const FieldInfo* field_of(const Component& owner, const FieldName& member, std::string& error) {
     const FieldInfo* field = owner.type().find_field(member.name);
     if (!field)
         error = fmt::format("{} has no field \"{}\"", owner.type().name(), member.name);
     return field;
-}
-
-// A UI part of OBJECT: its own, or else the one below it (a button's label is usually a
-// child of the button).
-template <class T>
-T* ui_part(GameObject& object, std::string& error) {
-    if (T* own = object.get_component<T>())
-        return own;
-    std::vector<T*> below = object.get_components_in_children<T>(true);
-    if (below.size() == 1)
-        return below.front();
-    const std::string& type = T::static_type().name();
-    error = below.empty() ? fmt::format("{} has no {}", object.path(), type)
-                          : fmt::format("{} has no {} of its own and {} below it: name one",
-                                        object.path(), type, below.size());
-    return nullptr;
-}
-
-std::string show_lines(const std::vector<std::string>& lines, size_t from) {
-    constexpr size_t kShown = 12;
-    if (from >= lines.size())
-        return "nothing was written since the previous match";
-    std::string out = fmt::format("{} lines since the previous match:", lines.size() - from);
-    size_t first = from;
-    if (lines.size() - from > kShown) {
-        first = lines.size() - kShown;
-        out += "\n  ...";
-    }
-    for (size_t i = first; i < lines.size(); ++i)
-        out += "\n  | " + lines[i];
-    return out;
-}
-
-size_t find_line(const std::vector<std::string>& lines, size_t from, const LinePattern& pattern) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (pattern.matches(lines[i]))
-            return i;
-    return lines.size();
-}
-
-Outcome expect_line(const std::vector<std::string>& lines, size_t& start,
-                    const LinePattern& pattern) {
-    size_t found = find_line(lines, start, pattern);
-    if (found == lines.size())
-        return Outcome::failed("found no such line; " + show_lines(lines, start));
-    start = found + 1;
-    return Outcome::ok();
 }
 
 // ---- Scenes, time and saved keys -------------------------------------------------------------
@@ -111,6 +56,7 @@ Outcome cmd_override(Runner& run, const Command& c) {
     if (!run.environment().add_override)
         return Outcome::error("this run has no scene data to override");
     run.environment().add_override(field.type, field.field.text(), c.arg<ValueArg>(1).value);
+    run.overrides.push_back({field.type, field.field, c.arg<ValueArg>(1).value});
     return Outcome::ok();
 }
 
@@ -211,6 +157,16 @@ Outcome cmd_call(Runner& run, const Command& c) {
     if (!method)
         return Outcome::error(fmt::format("{} has no method \"{}\"", target->type().name(), name));
     Value argument = c.has(1) ? c.arg<ValueArg>(1).value : Value();
+    if (c.has(1) && !c.arg<ValueArg>(1).word.empty()) {
+        // An enumerated value by name: its number is its place in the method's words.
+        const auto& words = method->argument_words;
+        const auto word = std::find(words.begin(), words.end(), c.arg<ValueArg>(1).word);
+        if (word == words.end())
+            return Outcome::error(fmt::format("{}.{} takes no value named {}",
+                                              target->type().name(), name,
+                                              c.arg<ValueArg>(1).word));
+        argument = Value(int64_t(word - words.begin()));
+    }
     if (std::string bad = check_argument(*method, argument); !bad.empty())
         return Outcome::error(bad);
     method->call(*target, argument);
@@ -458,15 +414,14 @@ Outcome cmd_expect_fill(Runner& run, const Command& c) {
 }
 
 Outcome cmd_expect_log(Runner& run, const Command& c) {
+    if (c.has(1))
+        return expect_times(run.log_lines(), run.log_start, c.arg<LinePattern>(0),
+                            c.arg<int64_t>(2));
     return expect_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0));
 }
 
 Outcome cmd_expect_nolog(Runner& run, const Command& c) {
-    const auto& lines = run.log_lines();
-    size_t found = find_line(lines, run.log_start, c.arg<LinePattern>(0));
-    if (found == lines.size())
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found it as log line {}: {}", found + 1, lines[found]));
+    return expect_no_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0), "log line");
 }
 
 Outcome cmd_expect_analytics(Runner& run, const Command& c) {
@@ -729,6 +684,10 @@ Outcome cmd_ads(Runner& run, const Command& c) {
     }
     if (what == "click")
         return ads_click_banner(run, c);
+    if (what == "show")
+        return ads_show(run, c);
+    if (what == "tap")
+        return ads_tap(run, c);
     if (what == "remote") {
         if (!c.has(1) || c.has(2))
             return Outcome::error("usage: ads remote \"STATUS\"");
@@ -900,7 +859,12 @@ constexpr Placeholder kPlaceholders[] = {
     {"TYPE.FIELD", ArgKind::TypeField},
     {"\"LINE\"", ArgKind::Pattern},
     {"\"EVENT\"", ArgKind::Pattern},
-    {"ARG", ArgKind::Word},
+    {"ARG", ArgKind::Free},
+    {"TARGET", ArgKind::Target},
+    {"TYPE", ArgKind::Type},
+    {"\"TIME\"", ArgKind::Time},
+    {"\"NAME*\"", ArgKind::Pattern},
+    {"ARGUMENT", ArgKind::Argument},
 };
 
 struct Entry {
@@ -921,13 +885,17 @@ constexpr Entry kCommands[] = {
     {"text", "KEY \"VALUE\"", cmd_text},
     {"network", "none|carrier|local", cmd_network},
     {"memory", "MB", cmd_memory},
-    {"call", "TARGET.METHOD [VALUE]", cmd_call},
+    {"call", "TARGET.METHOD [ARGUMENT]", cmd_call},
     {"press", "OBJECT", cmd_press},
     {"hold", "OBJECT", cmd_hold},
     {"release", "OBJECT", cmd_release},
     {"set", "TARGET.FIELD VALUE", cmd_set},
     {"activate", "OBJECT", cmd_activate},
     {"deactivate", "OBJECT", cmd_deactivate},
+    {"enable", "TARGET", cmd_enable},
+    {"disable", "TARGET", cmd_disable},
+    {"add", "TYPE OBJECT", cmd_add},
+    {"clock", "\"TIME\"", cmd_clock},
     {"move", "OBJECT X Y Z", cmd_move},
     {"contact", "OBJECT OTHER", cmd_contact},
     {"enter", "TRIGGER OBJECT", cmd_enter},
@@ -938,28 +906,43 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "adapters|fill|unit|end|remote|plan|player|close|click|show|tap [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
      "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},
+    {"expect selfactive", "OBJECT", cmd_expect_selfactive},
+    {"expect selfinactive", "OBJECT", cmd_expect_selfinactive},
+    {"expect exists", "OBJECT", cmd_expect_exists},
+    {"expect gone", "OBJECT", cmd_expect_gone},
+    {"expect count", "\"NAME*\" N [active]", cmd_expect_count},
+    {"expect enabled", "TARGET", cmd_expect_enabled},
+    {"expect disabled", "TARGET", cmd_expect_disabled},
     {"expect scene", "SCENE", cmd_expect_scene},
     {"expect timescale", "X", cmd_expect_timescale},
     {"expect int", "KEY INT", cmd_expect_int},
     {"expect text", "KEY \"VALUE\"", cmd_expect_text},
+    {"expect nokey", "KEY", cmd_expect_nokey},
     {"expect field", "TARGET.FIELD VALUE", cmd_expect_field},
     {"expect label", "OBJECT \"TEXT\"", cmd_expect_label},
     {"expect fill", "OBJECT X", cmd_expect_fill},
     {"expect position", "OBJECT X Y Z", cmd_expect_position},
+    {"expect rotation", "OBJECT X Y Z", cmd_expect_rotation},
     {"expect layer", "OBJECT NAME", cmd_expect_layer},
     {"expect url", "\"LINE\"", cmd_expect_url},
+    {"expect nourl", "", cmd_expect_nourl},
+    {"expect quit", "", cmd_expect_quit},
+    {"expect sleep", "INT", cmd_expect_sleep},
     {"expect animation", "OBJECT \"TEXT\"", cmd_expect_animation},
+    {"expect param", "OBJECT NAME true|false", cmd_expect_param},
     {"expect playing", "OBJECT", cmd_expect_playing},
     {"expect silent", "OBJECT", cmd_expect_silent},
-    {"expect log", "\"LINE\"", cmd_expect_log},
+    {"expect log", "\"LINE\" [times N]", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},
+    {"expect noanalytics", "\"EVENT\"", cmd_expect_noanalytics},
     {"expect ads", "NAME NAME NAME [N]", cmd_expect_ads},
+    {"expect banner", "banner|medium_banner visible|hidden [NAME]", cmd_expect_banner},
 };
 
 std::vector<CommandInfo> build_table() {
@@ -977,18 +960,32 @@ std::vector<CommandInfo> build_table() {
 
 std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
     out.clear();
+    bool in_group = false;  // inside `[A B]`, optional words given together
+    size_t group = 0;
     while (!pattern.empty()) {
         size_t space = pattern.find(' ');
         std::string_view word = pattern.substr(0, space);
         pattern.remove_prefix(space == std::string_view::npos ? pattern.size() : space + 1);
         if (word.empty())
             return "a pattern has a double space";
-        if (!out.empty() && out.back().optional && !(word.size() > 2 && word.front() == '['))
+        const bool opens = !in_group && word.size() > 1 && word.front() == '[';
+        if (!out.empty() && out.back().optional && !opens && !in_group)
             return "only the last arguments may be optional";
         ArgSlot slot;
-        if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+        if (opens) {
+            in_group = true;
+            group = out.size();
+            word.remove_prefix(1);
+        }
+        if (in_group) {
             slot.optional = true;
-            word = word.substr(1, word.size() - 2);
+            slot.group = group;
+            if (word.size() > 1 && word.back() == ']') {
+                in_group = false;
+                word.remove_suffix(1);
+            }
+        } else {
+            slot.group = out.size();
         }
         slot.placeholder = std::string(word);
         if (word.find('|') != std::string_view::npos) {
@@ -1002,6 +999,10 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
                     break;
                 word.remove_prefix(bar + 1);
             }
+        } else if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            // A lower-case word stands for itself: `times` in `[times N]`.
+            slot.kind = ArgKind::Choice;
+            slot.choices.emplace_back(word);
         } else {
             const auto* found = std::find_if(std::begin(kPlaceholders), std::end(kPlaceholders),
                                              [&](const Placeholder& p) { return p.word == word; });
@@ -1011,6 +1012,8 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
         }
         out.push_back(std::move(slot));
     }
+    if (in_group)
+        return "an optional group has no closing ]";
     return {};
 }
 
