@@ -577,8 +577,8 @@ TEST_F(Commands, EnumeratedArgumentsByNameOrNumber) {
 }
 
 TEST_F(Commands, AddSetsTheOverriddenFieldsBeforeTheFirstHooks) {
-    Runner with{Environment{&engine, [](const std::string&, const std::string&, const Value&) {},
-                            nullptr}};
+    Runner with{
+        Environment{&engine, [](const std::string&, const std::string&, const Value&) {}, nullptr}};
     auto outcome = [&](const char* line) { return with.execute(parse_line(line)); };
     EXPECT_EQ(outcome("override Probe.label \"added\"").status, Status::Ok);
     const size_t start = engine.log().lines().size();

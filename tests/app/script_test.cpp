@@ -312,17 +312,34 @@ TEST_F(ScriptCheck, RejectsUnknownNamesAndValuesThatDoNotFit) {
 }
 
 TEST_F(ScriptCheck, AcceptsWhatFits) {
-    for (const char* line :
-         {"set Probe.numbers[1] 5", "set Probe.other /Rig", "set Probe.other none",
-          "set Probe.partner @Probe(/Rig)", "set Probe.payload \"x\"", "set Probe.payload 2.5",
-          "call Probe.SetSpeed 2", "call Probe.SetFlag true", "call Probe.Ping",
-          "expect field Probe.speed 2", "expect field Probe(Hand).targets[0] /Rig/Arm",
-          "override Probe.label \"x\"", "override Probe.other none", "press @Probe.targets[1]/#0",
-          "expect label @Probe.display \"count 2\"", "set Probe.offset (1, 2.5, -3)",
-          "set Probe.offset.z 2", "expect field Probe.offset (0, 0, 0)", "set Probe.numbers[+] 4",
-          "set Probe.targets[+] /Rig", "call Probe.Face up", "call Probe.Face 1", "add Probe /Rig",
-          "enable Probe(/Rig)", "expect disabled Probe", "clock \"2024-02-29T23:59:59Z\"",
-          "expect count \"Shot*\" 3 active", "expect log \"hit\" times 2"}) {
+    for (const char* line : {"set Probe.numbers[1] 5",
+                             "set Probe.other /Rig",
+                             "set Probe.other none",
+                             "set Probe.partner @Probe(/Rig)",
+                             "set Probe.payload \"x\"",
+                             "set Probe.payload 2.5",
+                             "call Probe.SetSpeed 2",
+                             "call Probe.SetFlag true",
+                             "call Probe.Ping",
+                             "expect field Probe.speed 2",
+                             "expect field Probe(Hand).targets[0] /Rig/Arm",
+                             "override Probe.label \"x\"",
+                             "override Probe.other none",
+                             "press @Probe.targets[1]/#0",
+                             "expect label @Probe.display \"count 2\"",
+                             "set Probe.offset (1, 2.5, -3)",
+                             "set Probe.offset.z 2",
+                             "expect field Probe.offset (0, 0, 0)",
+                             "set Probe.numbers[+] 4",
+                             "set Probe.targets[+] /Rig",
+                             "call Probe.Face up",
+                             "call Probe.Face 1",
+                             "add Probe /Rig",
+                             "enable Probe(/Rig)",
+                             "expect disabled Probe",
+                             "clock \"2024-02-29T23:59:59Z\"",
+                             "expect count \"Shot*\" 3 active",
+                             "expect log \"hit\" times 2"}) {
         auto errors = check(line);
         EXPECT_TRUE(errors.empty()) << line << ": " << (errors.empty() ? "" : errors[0].message);
     }

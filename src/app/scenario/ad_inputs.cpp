@@ -39,10 +39,10 @@ Outcome visible_of_format(Runner& run, const std::string& format,
             "there is no AdmobAdsManager to name the banner units: load the start-up scene first");
     const std::optional<std::vector<std::string>> units = banner_units(*manager, format);
     if (!units)
-        return Outcome::error(
-            fmt::format("FORMAT is banner or medium_banner, not \"{}\"", format));
+        return Outcome::error(fmt::format("FORMAT is banner or medium_banner, not \"{}\"", format));
     out.clear();
-    for (const ads::VisibleBanner& banner : run.engine().service<ads::MobileAds>().visible_banners())
+    for (const ads::VisibleBanner& banner :
+         run.engine().service<ads::MobileAds>().visible_banners())
         if (std::find(units->begin(), units->end(), banner.unit_id) != units->end())
             out.push_back(banner);
     return Outcome::ok();
@@ -68,7 +68,8 @@ Outcome ads_show(Runner& run, const Command& c) {
             "usage: ads show interstitial|video|rewarded|rewarded_interstitial|app_open");
     AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
     if (!manager)
-        return Outcome::error("there is no AdmobAdsManager to show ads: load the start-up scene first");
+        return Outcome::error(
+            "there is no AdmobAdsManager to show ads: load the start-up scene first");
     const std::string& format = c.arg<std::string>(1);
     Engine* engine = &run.engine();
     // The game hands these shows a callback for the reward; the script's one writes a line
@@ -87,9 +88,10 @@ Outcome ads_show(Runner& run, const Command& c) {
     else if (format == "app_open")
         manager->ShowAppOpenAd();
     else
-        return Outcome::error(fmt::format("FORMAT is interstitial, video, rewarded, "
-                                          "rewarded_interstitial or app_open, not \"{}\"",
-                                          format));
+        return Outcome::error(
+            fmt::format("FORMAT is interstitial, video, rewarded, "
+                        "rewarded_interstitial or app_open, not \"{}\"",
+                        format));
     return Outcome::ok();
 }
 
@@ -103,10 +105,10 @@ Outcome ads_tap(Runner& run, const Command& c) {
     if (banners.empty())
         return Outcome::error(fmt::format("no {} is visible to tap", c.arg<std::string>(1)));
     if (banners.size() > 1)
-        return Outcome::error(fmt::format("{} {} banners are visible ({}): tap one with ads click "
-                                          "\"UNIT_ID\"",
-                                          banners.size(), c.arg<std::string>(1),
-                                          described(banners)));
+        return Outcome::error(
+            fmt::format("{} {} banners are visible ({}): tap one with ads click "
+                        "\"UNIT_ID\"",
+                        banners.size(), c.arg<std::string>(1), described(banners)));
     run.engine().service<ads::MobileAds>().click_banner(banners.front().id);
     return Outcome::ok();
 }
@@ -125,7 +127,9 @@ Outcome cmd_expect_banner(Runner& run, const Command& c) {
                 "POSITION is top, bottom, top_left, top_right, bottom_left, bottom_right or "
                 "center, not \"{}\"",
                 word));
-        std::erase_if(banners, [&](const ads::VisibleBanner& b) { return position_word(b.position) != word; });
+        std::erase_if(banners, [&](const ads::VisibleBanner& b) {
+            return position_word(b.position) != word;
+        });
     }
     if (!banners.empty() == want_visible)
         return Outcome::ok();

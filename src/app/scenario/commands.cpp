@@ -906,7 +906,8 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click|show|tap [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "adapters|fill|unit|end|remote|plan|player|close|click|show|tap [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "[ARG] "
      "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
@@ -999,7 +1000,8 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
                     break;
                 word.remove_prefix(bar + 1);
             }
-        } else if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        } else if (std::all_of(word.begin(), word.end(),
+                               [](char c) { return c >= 'a' && c <= 'z'; })) {
             // A lower-case word stands for itself: `times` in `[times N]`.
             slot.kind = ArgKind::Choice;
             slot.choices.emplace_back(word);

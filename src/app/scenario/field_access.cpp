@@ -29,8 +29,7 @@ const Shape* walk_members(const Shape* shape, const FieldName& member, std::stri
                 std::string names;
                 for (const FieldInfo& f : shape->record().fields)
                     names += (names.empty() ? "" : ", ") + f.name;
-                error = fmt::format("{} has no member \"{}\" (its members: {})", path, name,
-                                    names);
+                error = fmt::format("{} has no member \"{}\" (its members: {})", path, name, names);
                 return nullptr;
             }
             shape = inner->shape;
@@ -38,8 +37,8 @@ const Shape* walk_members(const Shape* shape, const FieldName& member, std::stri
             static const Shape kAxis{Kind::Float};
             shape = &kAxis;
         } else {
-            error = fmt::format("{} holds {}, which has no member \"{}\"", path,
-                                describe(*shape), name);
+            error = fmt::format("{} holds {}, which has no member \"{}\"", path, describe(*shape),
+                                name);
             return nullptr;
         }
         path += "." + name;
@@ -176,9 +175,10 @@ std::string check_value_for_field(const FieldInfo& field, const FieldName& membe
             break;
         case Kind::List:
         case Kind::Record:
-            return fmt::format("{} holds {}, which a script cannot write or compare whole: name "
-                               "one element or member",
-                               name, describe(*shape));
+            return fmt::format(
+                "{} holds {}, which a script cannot write or compare whole: name "
+                "one element or member",
+                name, describe(*shape));
     }
     if (fits)
         return {};

@@ -56,7 +56,8 @@ Outcome cmd_add(Runner& run, const Command& c) {
             continue;
         const FieldInfo* field = type->find_field(o.field.name);
         if (!field)
-            return Outcome::error(fmt::format("{} has no field \"{}\"", type->name(), o.field.name));
+            return Outcome::error(
+                fmt::format("{} has no field \"{}\"", type->name(), o.field.name));
         ValueArg value;
         value.value = o.value;
         value.text = describe(o.value);

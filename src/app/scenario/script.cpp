@@ -269,15 +269,15 @@ void check_command(const Command& command, std::vector<std::string>& errors) {
             std::string error;
             const TypeInfo* type = find_type(std::get<std::string>(arg), error);
             if (type && type->is_abstract())
-                error = fmt::format("{} is abstract: name a type that can be created",
-                                    type->name());
+                error =
+                    fmt::format("{} is abstract: name a type that can be created", type->name());
             if (!error.empty())
                 errors.push_back(std::move(error));
         }
         if (const auto* member = std::get_if<MemberArg>(&arg)) {
             if (member->member.append && command.info->name != "set")
-                errors.push_back(fmt::format("{}: only set appends to a list ([+])",
-                                             member->member.text()));
+                errors.push_back(
+                    fmt::format("{}: only set appends to a list ([+])", member->member.text()));
             collect_names(member->target, names);
             if (slots[i].kind == ArgKind::Field)
                 names.push_back({member->target.type, &member->member});
@@ -507,9 +507,10 @@ std::string parse_value(const Token& token, ValueArg& out, bool allow_word) {
         out.word = s;
         return {};
     }
-    return fmt::format("\"{}\" is not a value: write a number, true, false, \"text\", none, "
-                       "(X, Y, Z) or an object",
-                       s);
+    return fmt::format(
+        "\"{}\" is not a value: write a number, true, false, \"text\", none, "
+        "(X, Y, Z) or an object",
+        s);
 }
 
 std::string LinePattern::make(const std::string& text, const std::vector<size_t>& stars,
@@ -524,9 +525,10 @@ std::string LinePattern::make(const std::string& text, const std::vector<size_t>
     // Only stars would match every line, which checks nothing (`nolog "*X*"` is the way
     // to say a text is absent).
     if (!stars.empty() && stars.size() == text.size())
-        return fmt::format("\"{}\" matches every line: a pattern needs some text besides its "
-                           "stars (\\* is a literal star)",
-                           text);
+        return fmt::format(
+            "\"{}\" matches every line: a pattern needs some text besides its "
+            "stars (\\* is a literal star)",
+            text);
     return {};
 }
 
@@ -617,8 +619,7 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
         for (const ArgSlot& slot : info->slots)
             required += slot.optional ? 0 : 1;
         const bool splits_group = given > 0 && given < info->slots.size() &&
-                                  info->slots[given].optional &&
-                                  info->slots[given].group != given;
+                                  info->slots[given].optional && info->slots[given].group != given;
         if (given < required || given > info->slots.size() || splits_group) {
             fail(fmt::format("usage: {}", info->usage()));
             continue;

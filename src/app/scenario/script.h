@@ -23,8 +23,8 @@ struct Token {
 
 // Splits a line into words; a word that starts with `#` starts a comment, so `/#1` inside
 // an object path is not one. A word that starts with `(` runs to its `)`, spaces and all,
-// so a vector `(1, 2, 3)` is one word. `content_end` receives where the comment (or the line) begins.
-// Returns "" or what is wrong with the line.
+// so a vector `(1, 2, 3)` is one word. `content_end` receives where the comment (or the line)
+// begins. Returns "" or what is wrong with the line.
 std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* content_end = nullptr);
 
 // VALUE: an integer, a float, true/false, "text", none, a vector (X, Y, Z), or an object
@@ -69,9 +69,9 @@ struct SceneArg {  // a scene name, or a build index
 };
 
 // Integers are int64_t, seeds uint64_t, numbers double; words, texts and choices std::string.
-using Arg = std::variant<std::monostate, int64_t, uint64_t, double, std::string, ValueArg,
-                         ObjectName, MemberArg, TypeFieldArg, LinePattern, SceneArg, TargetName,
-                         UtcTime>;
+using Arg =
+    std::variant<std::monostate, int64_t, uint64_t, double, std::string, ValueArg, ObjectName,
+                 MemberArg, TypeFieldArg, LinePattern, SceneArg, TargetName, UtcTime>;
 
 struct CommandInfo;
 

@@ -80,8 +80,8 @@ Outcome expect_times(const std::vector<std::string>& lines, size_t& start,
         if (pattern.matches(lines[i]))
             found.push_back(i);
     if (int64_t(found.size()) != times)
-        return Outcome::failed(fmt::format("found it {} times; {}", found.size(),
-                                           show_lines(lines, start)));
+        return Outcome::failed(
+            fmt::format("found it {} times; {}", found.size(), show_lines(lines, start)));
     if (!found.empty())
         start = found.back() + 1;
     return Outcome::ok();
@@ -141,7 +141,8 @@ Outcome cmd_expect_nokey(Runner& run, const Command& c) {
             continue;
         if (const auto* number = std::get_if<int32_t>(&entry.value))
             return Outcome::failed(fmt::format("found the integer {}", *number));
-        return Outcome::failed(fmt::format("found the text \"{}\"", std::get<std::string>(entry.value)));
+        return Outcome::failed(
+            fmt::format("found the text \"{}\"", std::get<std::string>(entry.value)));
     }
     return Outcome::ok();
 }
@@ -150,8 +151,8 @@ Outcome cmd_expect_noanalytics(Runner& run, const Command& c) {
     const Analytics* analytics = run.environment().analytics;
     if (!analytics)
         return Outcome::failed("no analytics SDK in this build");
-    return expect_no_line(analytics_names(*analytics), run.analytics_start,
-                          c.arg<LinePattern>(0), "event");
+    return expect_no_line(analytics_names(*analytics), run.analytics_start, c.arg<LinePattern>(0),
+                          "event");
 }
 
 Outcome cmd_expect_nourl(Runner& run, const Command&) {
@@ -185,8 +186,9 @@ Outcome cmd_expect_rotation(Runner& run, const Command& c) {
     const Quat at = object->rotation();
     // Two rotations agree when they turn the forward and up axes alike: Euler angles have
     // several spellings of one rotation (0 and 360, or a flip at 90 degrees of pitch).
-    const bool same = distance(at * Vec3::forward(), want * Vec3::forward()) <= kDirectionTolerance &&
-                      distance(at * Vec3::up(), want * Vec3::up()) <= kDirectionTolerance;
+    const bool same =
+        distance(at * Vec3::forward(), want * Vec3::forward()) <= kDirectionTolerance &&
+        distance(at * Vec3::up(), want * Vec3::up()) <= kDirectionTolerance;
     if (same)
         return Outcome::ok();
     const Vec3 found = at.euler_degrees();
@@ -209,10 +211,10 @@ Outcome cmd_expect_param(Runner& run, const Command& c) {
         std::string names;
         for (const AnimatorParameter& p : parameters)
             names += (names.empty() ? "" : ", ") + p.name;
-        return Outcome::error(fmt::format("the Animator on {} has no parameter \"{}\" (its "
-                                          "parameters: {})",
-                                          animator->game_object().path(), name,
-                                          names.empty() ? "none" : names));
+        return Outcome::error(
+            fmt::format("the Animator on {} has no parameter \"{}\" (its "
+                        "parameters: {})",
+                        animator->game_object().path(), name, names.empty() ? "none" : names));
     }
     if (found->value == (c.arg<std::string>(2) == "true"))
         return Outcome::ok();
