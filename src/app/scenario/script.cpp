@@ -443,17 +443,20 @@ int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
 }  // namespace
 
 std::string parse_utc_time(std::string_view text, UtcTime& out) {
-    const std::string bad = fmt::format(
-        "\"{}\" is not a UTC time: write \"YYYY-MM-DDTHH:MM:SSZ\", like \"2026-01-01T09:00:00Z\"",
-        text);
+    auto bad = [text] {
+        return fmt::format(
+            "\"{}\" is not a UTC time: write \"YYYY-MM-DDTHH:MM:SSZ\", like "
+            "\"2026-01-01T09:00:00Z\"",
+            text);
+    };
     // Positions of the digits and separators of YYYY-MM-DDTHH:MM:SSZ.
     constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
     if (text.size() != kShape.size())
-        return bad;
+        return bad();
     for (size_t i = 0; i < kShape.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
         if (kShape[i] == 'd' ? !digit : text[i] != kShape[i])
-            return bad;
+            return bad();
     }
     auto number = [&](size_t at, size_t width) {
         int value = 0;
