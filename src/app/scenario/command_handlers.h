@@ -11,6 +11,24 @@ namespace vexo::scenario {
 // Handlers of the command table (commands.cpp) that live in files of their own.
 
 // state_expectations.cpp
+Outcome cmd_expect_active(Runner& run, const Command& c);
+Outcome cmd_expect_inactive(Runner& run, const Command& c);
+Outcome cmd_expect_scene(Runner& run, const Command& c);
+Outcome cmd_expect_timescale(Runner& run, const Command& c);
+Outcome cmd_expect_int(Runner& run, const Command& c);
+Outcome cmd_expect_text(Runner& run, const Command& c);
+Outcome cmd_expect_field(Runner& run, const Command& c);
+Outcome cmd_expect_label(Runner& run, const Command& c);
+Outcome cmd_expect_fill(Runner& run, const Command& c);
+Outcome cmd_expect_log(Runner& run, const Command& c);
+Outcome cmd_expect_nolog(Runner& run, const Command& c);
+Outcome cmd_expect_analytics(Runner& run, const Command& c);
+Outcome cmd_expect_position(Runner& run, const Command& c);
+Outcome cmd_expect_url(Runner& run, const Command& c);
+Outcome cmd_expect_layer(Runner& run, const Command& c);
+Outcome cmd_expect_animation(Runner& run, const Command& c);
+Outcome cmd_expect_playing(Runner& run, const Command& c);
+Outcome cmd_expect_silent(Runner& run, const Command& c);
 Outcome cmd_expect_enabled(Runner& run, const Command& c);
 Outcome cmd_expect_disabled(Runner& run, const Command& c);
 Outcome cmd_expect_selfactive(Runner& run, const Command& c);

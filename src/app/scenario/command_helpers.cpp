@@ -13,6 +13,13 @@ Component* target_arg(Runner& run, const Command& c, size_t i, std::string& erro
     return resolve_target(run.engine(), c.arg<MemberArg>(i).target, error);
 }
 
+const FieldInfo* field_of(const Component& owner, const FieldName& member, std::string& error) {
+    const FieldInfo* field = owner.type().find_field(member.name);
+    if (!field)
+        error = fmt::format("{} has no field \"{}\"", owner.type().name(), member.name);
+    return field;
+}
+
 std::string show_lines(const std::vector<std::string>& lines, size_t from) {
     constexpr size_t kShown = 12;
     if (from >= lines.size())

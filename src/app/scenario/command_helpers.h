@@ -21,6 +21,9 @@ GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& err
 // instance's own type, which may be derived from the type the script names.
 Component* target_arg(Runner& run, const Command& c, size_t i, std::string& error);
 
+// The field MEMBER names on the instance's own type.
+const FieldInfo* field_of(const Component& owner, const FieldName& member, std::string& error);
+
 // A part of OBJECT: its own, or else the one below it (a button's label is usually a
 // child of the button).
 template <class T>

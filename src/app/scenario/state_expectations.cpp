@@ -1,24 +1,30 @@
-// Expectations on the state of the scene and the device that the first commands could not
-// read: own flags, what exists, saved keys that are absent, the device's requests,
-// rotations, animator parameters, and counted log lines.
+// Expectations on the state of the game: its objects and components, the scene, the save,
+// fields, the UI, the debug log, the analytics events and what the game asked of the device.
+// (The ad managers' expectations stay with the ad network's commands in commands.cpp.)
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/scenario/command_handlers.h"
 #include "app/scenario/command_helpers.h"
+#include "app/scenario/field_access.h"
 #include "app/scenario/runner.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/render/animator.h"
+#include "platform/render/audio_source.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace vexo::scenario {
 
 namespace {
 
 constexpr float kDirectionTolerance = 1e-3f;
+constexpr float kPositionTolerance = 1e-3f;
 
 Component* plain_target_arg(Runner& run, const Command& c, size_t i, std::string& error) {
     return resolve_target(run.engine(), c.arg<TargetName>(i), error);
@@ -71,7 +77,49 @@ std::string sleep_name(int timeout) {
     return std::to_string(timeout);
 }
 
+Outcome expect_active(Runner& run, const Command& c, bool want) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    if (object->active_in_hierarchy() == want)
+        return Outcome::ok();
+    if (want && object->active_self()) {
+        const GameObject* off = object->parent();
+        while (off && off->active_self())
+            off = off->parent();
+        return Outcome::failed(off ? fmt::format("found it inactive: {} is inactive", off->path())
+                                   : std::string("found it inactive"));
+    }
+    return Outcome::failed(want ? "found it inactive" : "found it active");
+}
+
+// The saved value of `key`, or null when there is none.
+const StoredValue* find_saved(const std::vector<StoredValue>& entries, const std::string& key) {
+    for (const StoredValue& e : entries)
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+Outcome expect_playing(Runner& run, const Command& c, bool want) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    AudioSource* source = ui_part<AudioSource>(*object, error);
+    if (!source)
+        return Outcome::error(error);
+    if (source->is_playing() == want)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\" {}{}", source->clip,
+                                       source->is_playing() ? "playing" : "silent",
+                                       source->enabled() ? "" : ", its source switched off"));
+}
+
 }  // namespace
+
+// ---- Counted lines, flags, what exists, absences, the device, rotations, parameters ----------
 
 Outcome expect_times(const std::vector<std::string>& lines, size_t& start,
                      const LinePattern& pattern, int64_t times) {
@@ -219,6 +267,176 @@ Outcome cmd_expect_param(Runner& run, const Command& c) {
     if (found->value == (c.arg<std::string>(2) == "true"))
         return Outcome::ok();
     return Outcome::failed(fmt::format("found {}", found->value ? "true" : "false"));
+}
+
+// ---- Objects, the scene, the save, fields, the UI and the logs ------------------------------
+
+Outcome cmd_expect_active(Runner& run, const Command& c) {
+    return expect_active(run, c, true);
+}
+Outcome cmd_expect_inactive(Runner& run, const Command& c) {
+    return expect_active(run, c, false);
+}
+
+Outcome cmd_expect_scene(Runner& run, const Command& c) {
+    const auto& want = c.arg<SceneArg>(0);
+    const SceneManager& scenes = run.engine().scenes();
+    const bool same = want.index ? scenes.active_build_index() == int(*want.index)
+                                 : scenes.active_scene_name() == want.name;
+    if (same)
+        return Outcome::ok();
+    if (scenes.active_scene_name().empty())
+        return Outcome::failed("found no scene loaded");
+    return Outcome::failed(fmt::format("found {} (build index {})", scenes.active_scene_name(),
+                                       scenes.active_build_index()));
+}
+
+Outcome cmd_expect_timescale(Runner& run, const Command& c) {
+    const float scale = run.engine().clock().time_scale();
+    if (std::fabs(scale - c.arg<double>(0)) <= kFloatTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", scale));
+}
+
+Outcome cmd_expect_int(Runner& run, const Command& c) {
+    const std::string& key = c.arg<std::string>(0);
+    const auto entries = run.engine().store().entries();
+    const StoredValue* saved = find_saved(entries, key);
+    if (!saved)
+        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
+    if (const auto* text = std::get_if<std::string>(&saved->value))
+        return Outcome::failed(fmt::format("found the text \"{}\"", *text));
+    const int32_t value = std::get<int32_t>(saved->value);
+    if (value == c.arg<int64_t>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", value));
+}
+
+Outcome cmd_expect_text(Runner& run, const Command& c) {
+    const std::string& key = c.arg<std::string>(0);
+    const auto entries = run.engine().store().entries();
+    const StoredValue* saved = find_saved(entries, key);
+    if (!saved)
+        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
+    if (const auto* number = std::get_if<int32_t>(&saved->value))
+        return Outcome::failed(fmt::format("found the integer {}", *number));
+    const std::string& value = std::get<std::string>(saved->value);
+    if (value == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", value));
+}
+
+Outcome cmd_expect_field(Runner& run, const Command& c) {
+    std::string error;
+    Component* target = target_arg(run, c, 0, error);
+    if (!target)
+        return Outcome::error(error);
+    const FieldName& member = c.arg<MemberArg>(0).member;
+    const FieldInfo* field = field_of(*target, member, error);
+    if (!field)
+        return Outcome::error(error);
+    Comparison result = compare_member(run.engine(), *target, *field, member, c.arg<ValueArg>(1));
+    if (!result.error.empty())
+        return Outcome::error(result.error);
+    return result.equal ? Outcome::ok() : Outcome::failed("found " + result.found);
+}
+
+Outcome cmd_expect_label(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Text* text = ui_part<Text>(*object, error);
+    if (!text)
+        return Outcome::error(error);
+    if (text->text == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", text->text));
+}
+
+Outcome cmd_expect_fill(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Image* image = ui_part<Image>(*object, error);
+    if (!image)
+        return Outcome::error(error);
+    const float fill = image->fill_amount;
+    if (std::fabs(fill - c.arg<double>(1)) <= kFloatTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", fill));
+}
+
+Outcome cmd_expect_log(Runner& run, const Command& c) {
+    if (c.has(1))
+        return expect_times(run.log_lines(), run.log_start, c.arg<LinePattern>(0),
+                            c.arg<int64_t>(2));
+    return expect_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0));
+}
+
+Outcome cmd_expect_nolog(Runner& run, const Command& c) {
+    return expect_no_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0), "log line");
+}
+
+Outcome cmd_expect_analytics(Runner& run, const Command& c) {
+    const Analytics* analytics = run.environment().analytics;
+    if (!analytics)
+        return Outcome::failed("no analytics SDK in this build");
+    std::vector<std::string> names;
+    for (const Analytics::Event& event : analytics->events())
+        names.push_back(event.name);
+    return expect_line(names, run.analytics_start, c.arg<LinePattern>(0));
+}
+
+Outcome cmd_expect_position(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    const Vec3 want(float(c.arg<double>(1)), float(c.arg<double>(2)), float(c.arg<double>(3)));
+    const Vec3 at = object->position();
+    if (distance(at, want) <= kPositionTolerance)
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found ({}, {}, {})", at.x, at.y, at.z));
+}
+
+Outcome cmd_expect_url(Runner& run, const Command& c) {
+    return expect_line(run.engine().device().opened_urls(), run.url_start, c.arg<LinePattern>(0));
+}
+
+Outcome cmd_expect_layer(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    const auto& names = run.engine().world().layer_names();
+    const int layer = object->layer();
+    const std::string found =
+        layer >= 0 && size_t(layer) < names.size() ? names[size_t(layer)] : std::to_string(layer);
+    if (found == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found {}", found));
+}
+
+Outcome cmd_expect_animation(Runner& run, const Command& c) {
+    std::string error;
+    GameObject* object = object_arg(run, c, 0, error);
+    if (!object)
+        return Outcome::error(error);
+    Animator* animator = ui_part<Animator>(*object, error);
+    if (!animator)
+        return Outcome::error(error);
+    if (animator->current_state() == c.arg<std::string>(1))
+        return Outcome::ok();
+    return Outcome::failed(fmt::format("found \"{}\"", animator->current_state()));
+}
+
+Outcome cmd_expect_playing(Runner& run, const Command& c) {
+    return expect_playing(run, c, true);
+}
+Outcome cmd_expect_silent(Runner& run, const Command& c) {
+    return expect_playing(run, c, false);
 }
 
 }  // namespace vexo::scenario
