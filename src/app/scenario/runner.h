@@ -54,6 +54,13 @@ class Runner {
     size_t log_start = 0;        // first log line a log expectation looks at
     size_t analytics_start = 0;  // first event an analytics expectation looks at
     size_t url_start = 0;        // first opened address an address expectation looks at
+    // The `override` lines since the last scene load, which `add` applies to what it adds.
+    struct Override {
+        std::string type;
+        FieldName field;
+        Value value;
+    };
+    std::vector<Override> overrides;
 
   private:
     Environment environment_;
