@@ -5,7 +5,7 @@ VEXO_ARGS ?=
 # TIDY_DIRS=src only the program's own sources.
 TIDY_BASE ?=
 TIDY_DIRS ?= src tests bench
-SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find src tests bench fuzz -name '*.h' -o -name '*.cpp')
 
 .PHONY: deps play build test test-asan test-tsan test-threads test-window-tsan bench format format-check tidy \
         check-scenes fuzz fuzz-ci clean
