@@ -50,9 +50,9 @@ class PowerLossVfs {
   private:
     struct Write {
         sqlite3_int64 offset = 0;
-        std::vector<uint8_t> before;  // what the bytes were (zeros past the old end)
+        std::vector<uint8_t> before;    // what the bytes were (zeros past the old end)
         sqlite3_int64 size_before = 0;  // the file's size before the write
-        bool truncation = false;      // a truncation to `offset`; `before` is the lost tail
+        bool truncation = false;        // a truncation to `offset`; `before` is the lost tail
     };
     struct Record {
         std::vector<Write> unsynced;  // oldest first

@@ -69,8 +69,8 @@ std::vector<std::string> check_save(const std::string& path, AcknowledgedSteps& 
         if (it == acknowledged.end())
             faults.push_back(fmt::format("{} holds step {}, never acknowledged", key, step));
         else if (step < it->second)
-            faults.push_back(fmt::format("{}: acknowledged step {} was lost; it holds step {}",
-                                         key, it->second, step));
+            faults.push_back(fmt::format("{}: acknowledged step {} was lost; it holds step {}", key,
+                                         it->second, step));
         else if (step > it->second)
             faults.push_back(fmt::format("{} holds step {}, never acknowledged (step {} was)", key,
                                          step, it->second));

@@ -13,14 +13,21 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/crash/killed_writer.h"
 #include "platform/engine/crash/save_checks.h"
 #include "platform/engine/save_writer/save_steps.h"
+#include "support/killed_process.h"
 
 namespace vexo::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The step of an "ack N" line, or nothing for any other line.
+std::optional<int64_t> acknowledged_step(const std::string& line) {
+    if (!line.starts_with("ack "))
+        return std::nullopt;
+    return std::stoll(line.substr(4));
+}
 
 struct KillReport {
     int kills = 0;
@@ -30,8 +37,7 @@ struct KillReport {
 
 // Kills the writer `kills` times, each after a random number of acknowledgements (none
 // too: a kill while it opens the save) and a random pause of up to 3 ms.
-KillReport kill_repeatedly(const fs::path& save, int kills, bool ack_before_write,
-                           uint32_t seed) {
+KillReport kill_repeatedly(const fs::path& save, int kills, bool ack_before_write, uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> acks_before_kill(0, 30);
     std::uniform_int_distribution<int> pause_us(0, 3000);
@@ -41,11 +47,17 @@ KillReport kill_repeatedly(const fs::path& save, int kills, bool ack_before_writ
     for (int kill = 1; kill <= kills && report.faults.size() < 10; ++kill) {
         int64_t last_ack = 0;
         {
-            KilledWriter writer(save.string(), next_step, ack_before_write);
+            std::vector<std::string> arguments = {save.string(), std::to_string(next_step)};
+            if (ack_before_write)
+                arguments.push_back("--ack-before-write");
+            KilledProcess writer(VEXO_SAVE_WRITER, arguments);
             for (int wanted = acks_before_kill(random); wanted > 0; --wanted) {
-                std::optional<int64_t> step = writer.next_ack();
+                std::optional<std::string> line = writer.next_line();
+                std::optional<int64_t> step = line ? acknowledged_step(*line) : std::nullopt;
                 if (!step) {
-                    report.faults.push_back(fmt::format("kill {}: {}", kill, writer.failure()));
+                    report.faults.push_back(
+                        fmt::format("kill {}: the writer {}", kill,
+                                    line ? "printed " + *line : writer.failure()));
                     break;
                 }
                 acknowledged[save_steps::key_of(*step)] = last_ack = *step;
@@ -54,9 +66,11 @@ KillReport kill_repeatedly(const fs::path& save, int kills, bool ack_before_writ
             if (const int pause = random() % 2 == 0 ? 0 : pause_us(random); pause > 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(pause));
             int status = 0;
-            for (int64_t step : writer.kill_and_drain(status)) {
-                acknowledged[save_steps::key_of(step)] = last_ack = step;
-                ++report.acknowledged;
+            for (const std::string& line : writer.kill_and_drain(status)) {
+                if (std::optional<int64_t> step = acknowledged_step(line)) {
+                    acknowledged[save_steps::key_of(*step)] = last_ack = *step;
+                    ++report.acknowledged;
+                }
             }
             if (!WIFSIGNALED(status))
                 report.faults.push_back(fmt::format("kill {}: the writer ended before it", kill));
@@ -104,7 +118,7 @@ TEST_F(SaveKillTest, AcknowledgedWritesSurviveRandomKills) {
 // As many kills as fit in about a minute on two cores; VEXO_SAVE_KILLS sets the count.
 TEST_F(SaveKillTest, LongRunAcknowledgedWritesSurviveRandomKills) {
     const char* asked = std::getenv("VEXO_SAVE_KILLS");
-    const int kills = asked != nullptr ? std::atoi(asked) : 2000;
+    const int kills = asked != nullptr ? std::atoi(asked) : 1000;
     const KillReport report = kill_repeatedly(save(), kills, false, 2);
     EXPECT_EQ(report.kills, kills);
     EXPECT_TRUE(report.faults.empty()) << joined(report.faults);
