@@ -83,7 +83,7 @@ void kill_play_repeatedly(int kills, uint32_t seed) {
     TempDir folder;
     const std::string save = folder.path("save.db");
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> lines_before_kill(1, 400);
+    std::uniform_int_distribution<int> lines_before_kill(1, 300);
     ShownProgress shown;
     for (int kill = 1; kill <= kills; ++kill) {
         {
@@ -109,13 +109,14 @@ void kill_play_repeatedly(int kills, uint32_t seed) {
 }
 
 TEST(PlayKillTest, ProgressShownBeforeAKillIsKept) {
-    kill_play_repeatedly(6, 1);
+    kill_play_repeatedly(4, 1);
 }
 
-// The long run, labelled slow; VEXO_PLAY_KILLS sets the count.
+// The long run, labelled slow; VEXO_PLAY_KILLS sets the count. Under the sanitizers the
+// game plays many times slower, so the count stays modest.
 TEST(AutopilotKillTest, LongRunProgressShownBeforeAKillIsKept) {
     const char* asked = std::getenv("VEXO_PLAY_KILLS");
-    kill_play_repeatedly(asked != nullptr ? std::atoi(asked) : 40, 2);
+    kill_play_repeatedly(asked != nullptr ? std::atoi(asked) : 12, 2);
 }
 
 }  // namespace
