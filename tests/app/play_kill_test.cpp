@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -16,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app_test_support.h"
+#include "support/count_from_environment.h"
 #include "support/killed_process.h"
 #include "vexo_process.h"
 
@@ -115,8 +115,7 @@ TEST(PlayKillTest, ProgressShownBeforeAKillIsKept) {
 // The long run, labelled slow; VEXO_PLAY_KILLS sets the count. Under the sanitizers the
 // game plays many times slower, so the count stays modest.
 TEST(AutopilotKillTest, LongRunProgressShownBeforeAKillIsKept) {
-    const char* asked = std::getenv("VEXO_PLAY_KILLS");
-    kill_play_repeatedly(asked != nullptr ? std::atoi(asked) : 12, 2);
+    kill_play_repeatedly(count_from_environment("VEXO_PLAY_KILLS", 12), 2);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/engine/crash/save_checks.h"
 #include "platform/engine/save_writer/save_steps.h"
+#include "support/count_from_environment.h"
 #include "support/killed_process.h"
 
 namespace vexo::testing {
@@ -117,8 +117,7 @@ TEST_F(SaveKillTest, AcknowledgedWritesSurviveRandomKills) {
 
 // As many kills as fit in about a minute on two cores; VEXO_SAVE_KILLS sets the count.
 TEST_F(SaveKillTest, LongRunAcknowledgedWritesSurviveRandomKills) {
-    const char* asked = std::getenv("VEXO_SAVE_KILLS");
-    const int kills = asked != nullptr ? std::atoi(asked) : 1000;
+    const int kills = count_from_environment("VEXO_SAVE_KILLS", 1000);
     const KillReport report = kill_repeatedly(save(), kills, false, 2);
     EXPECT_EQ(report.kills, kills);
     EXPECT_TRUE(report.faults.empty()) << joined(report.faults);

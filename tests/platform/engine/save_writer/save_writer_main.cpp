@@ -36,7 +36,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vexo_save_writer SAVE FIRST_STEP [--ack-before-write]\n");
         return 2;
     }
-    const int64_t first = std::atoll(argv[2]);
+    char* end = nullptr;
+    const int64_t first = std::strtoll(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || first < 1) {
+        std::fprintf(stderr, "vexo_save_writer: FIRST_STEP must be a number from 1, not %s\n",
+                     argv[2]);
+        return 2;
+    }
     std::unique_ptr<KeyValueStore> store =
         KeyValueStore::open(argv[1], [](const std::string& line) {
             // Any complaint (a write that failed, a save moved aside) is a failed test.
