@@ -525,7 +525,8 @@ std::optional<FillPlan> FillPlan::from_json_text(std::string_view text, std::str
     json parsed;
     try {
         parsed = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax fault, or a number beyond a double's range (out_of_range).
         error = std::string(source) + ": not valid JSON: " + e.what();
         return std::nullopt;
     }

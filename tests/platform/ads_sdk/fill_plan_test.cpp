@@ -158,10 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"show": {"paid_event": "later"}})",
             "plan.json: /show/paid_event: expected at_show, at_end or never, found \"later\""}));
 
-TEST(FillPlanJson, ASyntaxErrorNamesTheFile) {
-    std::string error;
-    EXPECT_FALSE(parse(R"({"init_latency": })", error));
-    EXPECT_EQ(error.rfind("plan.json: not valid JSON: ", 0), 0u) << error;
+TEST(FillPlanJson, TextThatIsNotJsonNamesTheFile) {
+    // The JSON library reports a number too large for a double as a range fault, not a
+    // syntax fault; either is a bad file, never an uncaught exception.
+    for (const char* text : {R"({"init_latency": })", R"({"init_latency": 0.5e22222222222})"}) {
+        std::string error;
+        EXPECT_FALSE(parse(text, error)) << text;
+        EXPECT_EQ(error.rfind("plan.json: not valid JSON: ", 0), 0u) << error;
+    }
 }
 
 TEST(FillPlanJson, NestingTooDeepIsRefusedWithTheLine) {
