@@ -5,10 +5,10 @@ VEXO_ARGS ?=
 # TIDY_DIRS=src only the program's own sources.
 TIDY_BASE ?=
 TIDY_DIRS ?= src tests bench
-SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find src tests bench fuzz -name '*.h' -o -name '*.cpp')
 
 .PHONY: deps play build test test-asan test-tsan test-threads test-window-tsan bench format format-check tidy \
-        check-scenes clean
+        check-scenes fuzz fuzz-ci clean
 
 deps:
 	@scripts/install-deps.sh
@@ -47,6 +47,16 @@ test-window-tsan: deps
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# libFuzzer on every input the game reads (fuzz/), FUZZ_SECONDS each, FUZZ_JOBS at a time;
+# fails on any crash. fuzz-ci is the short run CI makes.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 2
+fuzz: build-fuzz
+	fuzz/run_fuzzers.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+fuzz-ci: build-fuzz
+	fuzz/run_fuzzers.sh 30 2
 
 check-scenes: build-release
 	build/release/src/vexo check-scenes scenes

@@ -11,6 +11,8 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev libcli11-dev libfmt-dev
     # the format and lint checks
     clang-format clang-tidy
+    # the fuzzers: clang with libFuzzer and the sanitizer runtimes
+    clang-14 libclang-rt-14-dev
     # the desktop window, and a virtual display to test it on
     libsdl2-dev libepoxy-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core xvfb xauth
     # Mesa's software renderer, which draws the window with no GPU (and offscreen in tests)

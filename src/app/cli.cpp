@@ -92,6 +92,15 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     play_cmd->add_option("--record", play.record,
                          "Write the session as a scenario script that vexo run --script replays");
+    play_cmd
+        ->add_option("--ads", play.ads_plan,
+                     "The ad network's fill plan (JSON file; default: config/ads/strong.json of "
+                     "the game's data folder)")
+        ->check(CLI::ExistingFile);
+    play_cmd->add_flag("--ads-report", play.ads_report,
+                       "End with the full ad report, per format and tier (default: per format)");
+    play_cmd->add_option("--ads-report-json", play.ads_report_json,
+                         "Write the ad report to this file as JSON (docs/ads.md)");
     play_cmd->add_option_function<std::string>(
         "--skill", [&play](const std::string& v) { play.skill = v; },
         "With --seed: the autopilot plays the simulated player of vexo sim that has this seed "
@@ -157,6 +166,8 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     run_cmd->add_flag("--ads-report", run.ads_report,
                       "Print the ad report (per format and tier) at the end");
+    run_cmd->add_option("--ads-report-json", run.ads_report_json,
+                        "Write the ad report to this file as JSON (docs/ads.md)");
     run_cmd->add_option("--screenshot", run.screenshot,
                         "Draw the final frame (after the scene, the script and the frames) to "
                         "this PNG file in a hidden window");

@@ -6,48 +6,15 @@
 #include "ads/mediation/register_ads_mediation_types.h"
 #include "app/game_types.h"
 #include "app/save_check.h"
+#include "app/settings_file.h"
 #include "platform/ads_sdk/ads_sdk.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
-#include "platform/scene_data/json_file.h"
 #include "platform/scene_data/json_scene_source.h"
 #include "platform/scene_data/scene_directory.h"
 
 namespace vexo {
-
-namespace {
-
-std::string join_lines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines)
-        out += (out.empty() ? "" : "\n") + line;
-    return out;
-}
-
-// The settings file is one flat JSON object of texts and switches.
-std::string load_settings(const std::string& path, Settings& settings) {
-    scene_json::FaultList faults(path);
-    scene_json::Json doc;
-    if (!scene_json::read_json_file(path, doc, faults))
-        return join_lines(faults.lines());
-    if (!doc.is_object()) {
-        faults.add("", scene_json::mismatch("an object of settings", doc));
-    } else {
-        for (const auto& [key, value] : doc.items()) {
-            if (value.is_string())
-                settings.set(key, value.get<std::string>());
-            else if (value.is_boolean())
-                settings.set(key, value.get<bool>() ? "true" : "false");
-            else
-                faults.add(scene_json::child("", key),
-                           scene_json::mismatch("a text or true/false", value));
-        }
-    }
-    return join_lines(faults.lines());
-}
-
-}  // namespace
 
 Host::Host(HostOptions options) : options_(std::move(options)) {}
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ads/mediation/ad_report.h"
+#include "app/ad_report_output.h"
 #include "app/autopilot/autopilot.h"
 #include "app/data_dir.h"
 #include "app/game_extent.h"
@@ -25,6 +26,7 @@
 #include "app/window_play.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
+#include "platform/ads_sdk/mobile_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/save_path.h"
@@ -37,8 +39,8 @@ namespace {
 // Play begins as a phone's start does: build index 0, the start-up scene, whose ad
 // manager lives through the whole run, then play's ad network. The steps are the script
 // commands a recording of the session starts with, so that its replay takes them alike.
-std::string start_up(Engine& engine) {
-    return run_commands(engine, play_start_commands(engine));
+std::string start_up(Engine& engine, const std::string& ads_plan) {
+    return run_commands(engine, play_start_commands(engine, ads_plan));
 }
 
 // The command line's level and mode go into the save as if the player had got there:
@@ -139,6 +141,14 @@ int play_command(const PlayOptions& given) {
             return kPlayCannotStart;
         }
     }
+    std::ofstream report_file;
+    if (!options.ads_report_json.empty()) {
+        error = open_ad_report_json(options.ads_report_json, report_file);
+        if (!error.empty()) {
+            fmt::print(stderr, "vexo: {}\n", error);
+            return kPlayCannotStart;
+        }
+    }
 
     HostOptions host_options;
     host_options.scenes_dir = scenes_dir;
@@ -164,13 +174,13 @@ int play_command(const PlayOptions& given) {
         }
         recorder->write_setup();
     }
-    error = start_up(engine);
+    error = start_up(engine, options.ads_plan);
     if (!error.empty()) {
         fmt::print(stderr, "vexo: {}\n", error);
         return kPlayCannotStart;
     }
     if (recorder) {
-        for (const std::string& line : play_start_commands(engine))
+        for (const std::string& line : play_start_commands(engine, options.ads_plan))
             recorder->write_command(line);
         recorder->listen();
     }
@@ -190,7 +200,7 @@ int play_command(const PlayOptions& given) {
     if (front && recorder)
         recorder->write_command("ads player on");
     if (profile)
-        sim::queue_ad_closes(engine, host_options.seed, *profile);
+        sim::add_ad_closes(engine.service<ads::MobileAds>().plan(), *profile);
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot.value_or(!front))
         pilot.emplace(engine, autopilot::AutopilotOptions{host_options.seed, options.levels},
@@ -296,7 +306,13 @@ int play_command(const PlayOptions& given) {
         else
             fmt::print(stderr, "vexo: {}\n", error);
     }
-    fmt::print("\nAds\n{}", AdReport::table());
+    const AdReportData report = AdReport::snapshot();
+    fmt::print("\nAds\n{}", options.ads_report ? report.table() : report.format_table());
+    if (report_file.is_open()) {
+        error = write_ad_report_json(options.ads_report_json, report_file, report);
+        if (!error.empty())
+            fmt::print(stderr, "vexo: {}\n", error);
+    }
     if (summary_file.is_open()) {
         summary_file << json_text(
                             play_summary_json(last_status, pilot ? &pilot->summary() : nullptr))

@@ -21,10 +21,13 @@ struct PlayOptions {
     // The bot plays through the player's inputs; unset: headless it does, in a window the
     // person at it plays.
     std::optional<bool> autopilot;
-    int64_t frames = -1;       // >= 0: stop after this many frames
-    int levels = 0;            // > 0: stop once this many levels have ended
-    std::string summary_json;  // the summary and the ad report as JSON, to this file
-    std::string record;        // not empty: write the session as a scenario script here
+    int64_t frames = -1;          // >= 0: stop after this many frames
+    int levels = 0;               // > 0: stop once this many levels have ended
+    std::string summary_json;     // the summary and the ad report as JSON, to this file
+    std::string ads_plan;         // empty: the strong example network of the data folder
+    bool ads_report = false;      // the full ad report, per tier, instead of per format
+    std::string ads_report_json;  // not empty: write the ad report as JSON to this file
+    std::string record;           // not empty: write the session as a scenario script here
     // Either set: the autopilot plays the simulated player that `vexo sim` draws from the
     // seed with these mixes ("mixed" when only the other is given).
     std::optional<std::string> skill;

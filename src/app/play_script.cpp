@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/data_dir.h"
 #include "app/scenario/runner.h"
 #include "app/scenario/script_writing.h"
 #include "gameplay/game_manager.h"
@@ -11,11 +12,17 @@
 
 namespace vexo {
 
-std::vector<std::string> play_start_commands(Engine& engine) {
+std::vector<std::string> play_start_commands(Engine& engine, const std::string& ads_plan) {
     const auto& build_list = engine.scenes().build_list();
     if (build_list.empty())
         return {};
-    return {"scene " + scenario::scene_word(build_list.front()), "ads plan play"};
+    return {"scene " + scenario::scene_word(build_list.front()),
+            ads_plan.empty() ? "ads plan play" : "ads plan " + scenario::quoted(ads_plan)};
+}
+
+std::string play_ads_plan_path() {
+    std::string error;
+    return data_path("config/ads/strong.json", error);
 }
 
 std::string run_commands(Engine& engine, const std::vector<std::string>& lines) {
@@ -23,6 +30,7 @@ std::string run_commands(Engine& engine, const std::vector<std::string>& lines) 
         return "the build list names no scene to start with";
     scenario::Environment environment;
     environment.engine = &engine;
+    environment.play_ads_plan = play_ads_plan_path();
     scenario::Runner runner(std::move(environment));
     for (const std::string& line : lines) {
         scenario::Script script;

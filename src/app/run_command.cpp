@@ -5,8 +5,10 @@
 #include <charconv>
 
 #include "ads/mediation/ad_report.h"
+#include "app/ad_report_output.h"
 #include "app/data_dir.h"
 #include "app/host.h"
+#include "app/play_script.h"
 #include "app/scenario/runner.h"
 #include "app/window_play.h"
 #include "platform/analytics/analytics.h"
@@ -104,6 +106,25 @@ int run_command(const RunOptions& options) {
         fmt::print(stderr, "vexo: {}\n", indent(error));
         return kRunBadScript;
     }
+    std::ofstream report_file;
+    if (!options.ads_report_json.empty()) {
+        error = open_ad_report_json(options.ads_report_json, report_file);
+        if (!error.empty()) {
+            fmt::print(stderr, "vexo: {}\n", error);
+            return kRunBadScript;
+        }
+    }
+    // The report of the run as it ended, before the engine and its ads go.
+    const auto report_ads = [&] {
+        const AdReportData report = AdReport::snapshot();
+        if (options.ads_report)
+            fmt::print("{}", report.table());
+        if (report_file.is_open())
+            if (std::string fault =
+                    write_ad_report_json(options.ads_report_json, report_file, report);
+                !fault.empty())
+                fmt::print(stderr, "vexo: {}\n", fault);
+    };
     if (scripted) {
         // Type, field and method names are known once the host has registered the types.
         auto errors = scenario::check_script(script);
@@ -121,6 +142,7 @@ int run_command(const RunOptions& options) {
         host->scene_source().add_override(type, field, value);
     };
     environment.analytics = &engine.service<Analytics>();
+    environment.play_ads_plan = play_ads_plan_path();
     scenario::Runner run(std::move(environment));
 
     if (!options.scene.empty() || !scripted) {
@@ -138,8 +160,7 @@ int run_command(const RunOptions& options) {
                        failed ? "expectation failed" : "error", result.command->text,
                        indent(result.outcome.message));
             engine.store().flush();
-            if (options.ads_report)
-                fmt::print("{}", AdReport::table());
+            report_ads();
             return failed ? kRunExpectationFailed : kRunBadScript;
         }
     }
@@ -156,8 +177,7 @@ int run_command(const RunOptions& options) {
         }
     }
     engine.store().flush();
-    if (options.ads_report)
-        fmt::print("{}", AdReport::table());
+    report_ads();
     return exit_code;
 }
 

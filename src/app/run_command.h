@@ -18,9 +18,10 @@ struct RunOptions {
     std::optional<std::string> settings_path;  // unset: the data folder's; empty: none
     std::string analytics_path;                // analytics events as JSON lines
     bool analytics_on = false;
-    std::string ads_plan;     // the ad network's fill plan (JSON)
-    bool ads_report = false;  // print the ad report at the end
-    std::string screenshot;   // the final frame, drawn in a hidden window, to this PNG
+    std::string ads_plan;         // the ad network's fill plan (JSON)
+    bool ads_report = false;      // print the ad report at the end
+    std::string ads_report_json;  // not empty: write the ad report as JSON to this file
+    std::string screenshot;       // the final frame, drawn in a hidden window, to this PNG
 };
 
 // Exit codes of `vexo run`.

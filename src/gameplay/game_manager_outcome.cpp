@@ -72,6 +72,8 @@ void Game_Manager::Comp_CutScene_Dely() {
         int unlocked = keys::unlockedlevels.read(store, mode);
         if (unlocked == keys::level_No.read(store))
             keys::unlockedlevels.write(store, mode, unlocked + 1);
+        // A level won is what a player would hate most to lose (docs/saves.md).
+        store.flush();
     }
     for (auto* object : {&Shoot_Sound, &Shoot_Sound2, &Robot_Canvas, &Car_Controlls, &GamePlaySound,
                          &Robot, &Car, &Tank, &Crane, &FlyingVehicle, &Third_Cam, &Drive_Camera})
@@ -105,6 +107,7 @@ void Game_Manager::on_disable() {
     KeyValueStore& store = engine().store();
     keys::tt_coin.write(store, add_coins(keys::tt_coin.read(store), coins_collected_));
     keys::TotalCoins.write(store, add_coins(keys::TotalCoins.read(store), coins_collected_));
+    store.flush();
     coins_collected_ = 0;
 }
 

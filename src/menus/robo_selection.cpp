@@ -153,6 +153,7 @@ void Robo_Selection::buy_Cars() {
     show_cash();
     if (r_no >= kFirstKeyedModel && r_no <= kLastKeyedModel)
         keys::Robo.write(store, r_no, 1);
+    store.flush();  // a purchase: kept whole in the save file (docs/saves.md)
     CarCheck();
 }
 

@@ -136,6 +136,7 @@ void myLockSystem::chk() {
 
 void myLockSystem::Btn_UnlockNow() {
     engine().store().set_int(SetName, 1);
+    engine().store().flush();
     start_routine(0.25f, [this] { chk(); });
 }
 
@@ -279,6 +280,7 @@ void myLock_System::off_Reward() {
 
 void myLock_System::Chk_Coins() {
     engine().store().set_int(SetName, 1);
+    engine().store().flush();
     start_routine(0.25f, [this] { chk(); });
 }
 

@@ -194,7 +194,7 @@ TEST(ScriptWords, NumbersAndWordsReadBackAsTheyWere) {
     }
     EXPECT_EQ(number(0.5f), "0.5") << "as short as it can be";
     for (const char* text :
-         {"plain", "two words", "#hash", "quote\"d", "tab\there", "back\\slash*"}) {
+         {"plain", "two words", "#hash", "quote\"d", "tab\there", "back\\slash*", "(paren"}) {
         Script script;
         ASSERT_TRUE(parse_script("text " + word(text) + " " + quoted(text), script).empty())
             << word(text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/mediation/constantss.h"
 #include "app/scenario/runner.h"
 #include "app_test_support.h"
 #include "platform/ads_sdk/ads_sdk.h"
@@ -8,6 +9,8 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/packages/register_package_types.h"
 #include "platform/packages/touch_controls.h"
+#include "platform/render/animator.h"
+#include "platform/render/register_render_types.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/register_ui_types.h"
@@ -76,7 +79,7 @@ TEST_F(Commands, LogExpectationsMatchInOrderFromThePreviousMatch) {
     EXPECT_EQ(status("expect log \"gamma\""), Status::Failed);
     EXPECT_EQ(status("expect log \"[error] boom\""), Status::Ok)
         << "error lines carry their marker";
-    EXPECT_EQ(status("expect nolog \"*\""), Status::Ok) << "nothing after the last match";
+    EXPECT_EQ(status("expect nolog \"*a*\""), Status::Ok) << "nothing after the last match";
     engine.log().log("delta");
     EXPECT_EQ(status("expect log \"delta\""), Status::Ok) << "lines written later are seen";
 }
@@ -287,8 +290,8 @@ TEST_F(Commands, AdsPlanTakesPlaysPlanOrAPlanFile) {
     EXPECT_NE(missing.message.find("none.json"), std::string::npos) << missing.message;
     const Outcome play = run("ads plan play");
     EXPECT_EQ(play.status, Status::Error);
-    EXPECT_NE(play.message.find("load the start-up scene first"), std::string::npos)
-        << "play's plan names the ad manager's units";
+    EXPECT_NE(play.message.find("no play plan"), std::string::npos)
+        << "this runner was given no play plan file";
 }
 
 // `ads close` is a whole command (a recorded session writes it); the words that need an
@@ -306,12 +309,51 @@ TEST_F(Commands, AdsWordsWithoutTheirArgumentsSayWhatIsMissing) {
         {"ads unit", "usage: ads unit"},
         {"ads click", "usage: ads click"},
         {"ads player", "usage: ads player"},
+        {"ads ecpm", "usage: ads ecpm FORMAT TIER VALUE"},
+        {"ads latency", "usage: ads latency FORMAT TIER SECONDS"},
+        {"ads show", "usage: ads show"},
+        {"ads tap", "usage: ads tap"},
+        {"ads show rewarded_interstitial", "load the start-up scene first"},
+        {"ads tap banner", "load the start-up scene first"},
+        {"expect banner banner visible", "load the start-up scene first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const Outcome outcome = run(c.line);
         EXPECT_EQ(outcome.status, Status::Error);
         EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
+}
+
+TEST_F(Commands, AdsUnitSetsChanceMessageCodeAndLatency) {
+    EXPECT_EQ(status(R"(ads unit "u" 0.25 "Gone." code 9 after 1.5)"), Status::Ok);
+    const ads::UnitRule& rule = engine.service<ads::MobileAds>().plan().rule_for("u");
+    EXPECT_TRUE(rule.fill);
+    EXPECT_EQ(rule.fill_probability, 0.25);
+    EXPECT_EQ(rule.message, "Gone.");
+    EXPECT_EQ(rule.code, 9);
+    EXPECT_EQ(rule.latency, 1.5);
+    EXPECT_EQ(status(R"(ads unit "u" no code 2)"), Status::Ok);
+    EXPECT_FALSE(rule.fill);
+    EXPECT_EQ(rule.message, "Gone.") << "what a command does not give stays";
+    EXPECT_EQ(rule.code, 2);
+
+    const struct {
+        const char* line;
+        const char* message;
+    } faults[] = {
+        {R"(ads unit "u" 1.5)", "a chance from 0 to 1"},
+        {R"(ads unit "u" often)", "a chance from 0 to 1"},
+        {R"(ads unit "u" yes code x)", "code takes a whole number, not \"x\""},
+        {R"(ads unit "u" yes "m" after -1)", "after takes a number of seconds >= 0"},
+        {R"(ads unit "u" yes "m" later 2)", "expected [code N] [after SECONDS]"},
+        {"ads ecpm interstitial high 3", "load the start-up scene first"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.line);
+        const Outcome outcome = run(fault.line);
+        EXPECT_EQ(outcome.status, Status::Error);
+        EXPECT_NE(outcome.message.find(fault.message), std::string::npos) << outcome.message;
     }
 }
 
@@ -338,6 +380,266 @@ TEST_F(Commands, OverridesNeedSceneData) {
     EXPECT_EQ(with.execute(parse_line("override Probe.numbers[1] 4")).status, Status::Ok);
     EXPECT_EQ(with.execute(parse_line("override Probe.label \"x\"")).status, Status::Ok);
     EXPECT_EQ(got, (std::vector<std::string>{"Probe.numbers[1]=4", "Probe.label=\"x\""}));
+}
+
+// The trap a leading star set: read as a literal star, `nolog "*X*"` held on any log.
+TEST_F(Commands, ALeadingStarIsAWildcardSoNologFindsTheText) {
+    engine.log().log("Probe Rig start");
+    EXPECT_EQ(status("expect nolog \"*X*\""), Status::Ok);
+    Outcome absent = run("expect log \"*X*\"");
+    EXPECT_EQ(absent.status, Status::Failed) << "a log without X has no such line";
+    EXPECT_NE(absent.message.find("| Probe Rig start"), std::string::npos) << absent.message;
+    engine.log().log("a X b");
+    Outcome present = run("expect nolog \"*X*\"");
+    EXPECT_EQ(present.status, Status::Failed);
+    EXPECT_NE(present.message.find("a X b"), std::string::npos) << present.message;
+    EXPECT_EQ(status("expect log \"*X*\""), Status::Ok);
+    EXPECT_EQ(status("expect log \"* start\""), Status::Failed) << "the match moved past it";
+}
+
+TEST_F(Commands, LogTimesCountsTheMatchesAndMovesPastTheLast) {
+    for (const char* line : {"hit 1", "miss", "hit 2", "hit 3", "done"})
+        engine.log().log(line);
+    struct Case {
+        const char* line;
+        Status status;
+        const char* message = "";
+    };
+    const Case cases[] = {
+        {"expect log \"hit*\" times 2", Status::Failed, "found it 3 times"},
+        {"expect log \"hit*\" times 3", Status::Ok},
+        {"expect log \"hit 3\"", Status::Failed},  // the start moved past the last of them
+        {"expect log \"done\" times 1", Status::Ok},
+        {"expect log \"done\" times 0", Status::Ok},
+        {"expect log \"*\\*\" times 0", Status::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Outcome outcome = run(c.line);
+        EXPECT_EQ(outcome.status, c.status) << outcome.message;
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
+}
+
+// Each row runs after the ones above it.
+struct Step {
+    const char* line;
+    Status status;
+    const char* message = "";  // part of the failure or error message
+};
+
+TEST_F(Commands, ComponentFlagsAndOwnActiveFlags) {
+    const Step steps[] = {
+        {"expect enabled Probe(/Door)", Status::Ok},
+        {"expect disabled Probe(/Door)", Status::Failed, "found Probe on /Door enabled"},
+        {"disable Probe(/Door)", Status::Ok},
+        {"expect disabled Probe(/Door)", Status::Ok},
+        {"expect enabled Probe(/Door)", Status::Failed, "found Probe on /Door disabled"},
+        {"expect log \"Probe Door disable\"", Status::Ok},
+        {"enable Probe(/Door)", Status::Ok},
+        {"expect log \"Probe Door enable\"", Status::Ok},
+        {"expect enabled Probe(/Nope)", Status::Error, "no root object named \"Nope\""},
+        {"enable Probe", Status::Error, "write Probe(OBJECT) to pick one"},
+        {"deactivate /Rig", Status::Ok},
+        {"expect selfactive /Rig/Arm", Status::Ok},
+        {"expect inactive /Rig/Arm", Status::Ok},
+        {"expect selfinactive /Rig/Arm", Status::Failed, "found its own flag on"},
+        {"expect selfinactive /Rig", Status::Ok},
+        {"expect selfactive /Rig", Status::Failed, "found its own flag off"},
+        {"expect enabled Probe(/Rig/Arm)", Status::Ok},
+        {"expect selfactive /Rig/Hand", Status::Error, "has no child named \"Hand\""},
+    };
+    for (const Step& s : steps) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+}
+
+TEST_F(Commands, WhatExistsAndHowManyShareAName) {
+    World& world = engine.world();
+    world.create_object("Shot");
+    world.create_object("Shot");
+    world.create_object("Shot", rig).set_active(false);
+    engine.step_frame();
+    const Step before[] = {
+        {"expect exists /Door", Status::Ok},
+        {"expect gone /Door", Status::Failed, "found /Door (active)"},
+        {"expect gone /Nope", Status::Ok},
+        {"expect exists /Nope", Status::Failed, "found none: there is no root object named"},
+        {"expect exists /Shot", Status::Error, "2 root objects are named \"Shot\""},
+        {"expect gone /Shot", Status::Error, "2 root objects"},
+        {"expect exists /#9", Status::Failed, "found none"},
+        {"expect gone /Rig/Hand", Status::Ok},
+        {"expect gone /Rig/#7", Status::Ok},
+        {"expect exists @Probe(/Rig).other", Status::Ok},
+        {"expect count \"Shot\" 3", Status::Ok},
+        {"expect count \"Shot\" 2 active", Status::Ok},
+        {"expect count \"*o*\" 4", Status::Ok},  // Door, three shots
+        {"expect count \"Sh*\" 2", Status::Failed, "found 3: /Rig/Shot, /Shot, /Shot"},
+        {"expect count \"Wreck*\" 0", Status::Ok},
+    };
+    for (const Step& s : before) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+    world.destroy(*world.find_path("/Door"));
+    world.destroy(*arm);
+    engine.step_frame();
+    const Step after[] = {
+        {"expect gone /Door", Status::Ok},
+        {"expect gone @Probe(/Rig).other", Status::Ok},
+        {"expect exists @Probe(/Rig).other", Status::Failed, "refers to nothing"},
+        {"expect gone @Probe(/Door)", Status::Ok},
+        {"expect count \"*o*\" 3", Status::Ok},
+    };
+    for (const Step& s : after) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+}
+
+TEST_F(Commands, AbsentKeysAndWhatTheGameAskedOfTheDevice) {
+    Device& device = engine.device();
+    const Step steps[] = {
+        {"expect nokey coins", Status::Ok},
+        {"int coins 5", Status::Ok},
+        {"expect nokey coins", Status::Failed, "found the integer 5"},
+        {"text name \"Robo\"", Status::Ok},
+        {"expect nokey name", Status::Failed, "found the text \"Robo\""},
+        {"expect quit", Status::Failed, "found no request to quit"},
+        {"expect sleep -2", Status::Ok},
+        {"expect sleep 30", Status::Failed, "found -2 (the system's setting)"},
+        {"expect nourl", Status::Ok},
+    };
+    for (const Step& s : steps) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+    device.quit();
+    device.set_sleep_timeout(Device::kNeverSleep);
+    device.open_url("https://example.org/privacy");
+    const Step later[] = {
+        {"expect quit", Status::Ok},
+        {"expect sleep -1", Status::Ok},
+        {"expect sleep 0", Status::Failed, "found -1 (never sleep)"},
+        {"expect nourl", Status::Failed, "| https://example.org/privacy"},
+        {"expect url \"https://*/privacy\"", Status::Ok},
+        {"expect nourl", Status::Ok},
+    };
+    for (const Step& s : later) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+}
+
+TEST_F(Commands, NoAnalyticsLooksFromThePreviousMatchedEvent) {
+    EXPECT_EQ(run("expect noanalytics \"x*\"").message, "no analytics SDK in this build");
+    Analytics analytics;
+    Runner with{Environment{&engine, {}, &analytics}};
+    for (const char* name : {"level_start 1", "ad_shown", "level_end 1"})
+        analytics.log_event(name, 0);
+    auto outcome = [&](const char* line) { return with.execute(parse_line(line)); };
+    EXPECT_EQ(outcome("expect noanalytics \"level_fail*\"").status, Status::Ok);
+    Outcome shown = outcome("expect noanalytics \"*shown\"");
+    EXPECT_EQ(shown.status, Status::Failed);
+    EXPECT_EQ(shown.message, "found it as event 2: ad_shown");
+    EXPECT_EQ(outcome("expect analytics \"ad_shown\"").status, Status::Ok);
+    EXPECT_EQ(outcome("expect noanalytics \"*start*\"").status, Status::Ok)
+        << "the start moved past the match";
+    EXPECT_EQ(outcome("expect noanalytics \"level_*\"").status, Status::Failed);
+}
+
+TEST_F(Commands, VectorsRecordMembersListsAndRotations) {
+    register_render_types();
+    auto& animator = engine.world().find_path("/Panel")->add_component<Animator>();
+    animator.parameters = {{"run", false}};
+    engine.world().find_path("/Door")->set_rotation(Quat::euler(0, 90, 0));
+    auto& probe = *rig->get_component<Probe>();
+    const Step steps[] = {
+        {"set Probe(/Rig).offset (1, 2, 3)", Status::Ok},
+        {"expect field Probe(/Rig).offset (1, 2, 3.0005)", Status::Ok},
+        {"expect field Probe(/Rig).offset (1, 2, 3.01)", Status::Failed, "found (1, 2, 3)"},
+        {"set Probe(/Rig).offset.y -4", Status::Ok},
+        {"expect field Probe(/Rig).offset.y -4", Status::Ok},
+        {"expect field Probe(/Rig).offset (1,-4,3)", Status::Ok},
+        {"set Probe(/Rig).numbers[+] 4", Status::Ok},
+        {"expect field Probe(/Rig).numbers[3] 4", Status::Ok},
+        {"set Probe(/Rig).targets[+] /Door", Status::Ok},
+        {"expect field Probe(/Rig).targets[0] /Door", Status::Ok},
+        {"expect field Animator(/Panel).parameters[0].name \"run\"", Status::Ok},
+        {"set Animator(/Panel).parameters[0].value true", Status::Ok},
+        {"expect param /Panel run true", Status::Ok},
+        {"expect param /Panel run false", Status::Failed, "found true"},
+        {"expect param /Panel jump true", Status::Error,
+         "has no parameter \"jump\" (its parameters: run)"},
+        {"set Animator(/Panel).parameters[+].name \"jump\"", Status::Ok},
+        {"expect param /Panel jump true", Status::Ok},  // a copy of the last, renamed
+        {"expect field Animator(/Panel).parameters[1].name \"jump\"", Status::Ok},
+        {"expect param /Rig run true", Status::Error, "/Rig has no Animator"},
+        {"expect rotation /Door 0 90 0", Status::Ok},
+        {"expect rotation /Door 360 -270 0", Status::Ok},  // the same rotation
+        {"expect rotation /Door 0 91 0", Status::Failed, "found ("},
+        {"expect rotation /Rig 0 0 0", Status::Ok},
+    };
+    for (const Step& s : steps) {
+        Outcome outcome = run(s.line);
+        EXPECT_EQ(outcome.status, s.status) << s.line << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find(s.message), std::string::npos)
+            << s.line << ": " << outcome.message;
+    }
+    EXPECT_EQ(probe.offset, Vec3(1, -4, 3));
+    EXPECT_EQ(probe.numbers, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(animator.parameters.size(), 2u);
+}
+
+TEST_F(Commands, EnumeratedArgumentsByNameOrNumber) {
+    const size_t start = engine.log().lines().size();
+    EXPECT_EQ(status("call Probe(/Rig).Face right"), Status::Ok);
+    EXPECT_EQ(status("call Probe(/Rig).Face 2"), Status::Ok) << "numbers still work";
+    EXPECT_EQ(logged_since(start),
+              (std::vector<std::string>{"Probe Rig faces 1", "Probe Rig faces 2"}));
+}
+
+TEST_F(Commands, AddSetsTheOverriddenFieldsBeforeTheFirstHooks) {
+    Runner with{
+        Environment{&engine, [](const std::string&, const std::string&, const Value&) {}, nullptr}};
+    auto outcome = [&](const char* line) { return with.execute(parse_line(line)); };
+    EXPECT_EQ(outcome("override Probe.label \"added\"").status, Status::Ok);
+    const size_t start = engine.log().lines().size();
+    EXPECT_EQ(outcome("add Probe /Panel").status, Status::Ok);
+    EXPECT_EQ(logged_since(start),
+              (std::vector<std::string>{"Probe Panel awake", "Probe Panel label added",
+                                        "Probe Panel enable"}));
+    EXPECT_EQ(outcome("expect field Probe(/Panel).label \"added\"").status, Status::Ok);
+    EXPECT_EQ(outcome("add Probe /Nope").message, "there is no root object named \"Nope\"");
+    EXPECT_EQ(outcome("add Text /Rig").status, Status::Ok) << "an override of Probe only";
+}
+
+TEST_F(Commands, ClockSetsTheDevicesUtcTimeNow) {
+    EXPECT_EQ(status("clock \"2026-03-01T12:00:00Z\""), Status::Ok);
+    EXPECT_DOUBLE_EQ(engine.clock().utc_now(), 1772366400.0);
+    engine.run_frames(60);
+    EXPECT_NEAR(engine.clock().utc_now(), 1772366401.0, 1e-6) << "it runs on with the game";
+    EXPECT_EQ(status("clock \"2026-03-01T16:00:00Z\""), Status::Ok);
+    EXPECT_NEAR(engine.clock().utc_now(), 1772366400.0 + 4 * 3600, 1e-6);
+}
+
+TEST_F(Commands, RemoteConfigTakesTheEmptyText) {
+    EXPECT_EQ(status("ads remote \"\""), Status::Ok);
+    EXPECT_EQ(Constantss::adsRemoteConfigStatus, "");
+    EXPECT_EQ(status("ads remote \"0\""), Status::Ok);
+    EXPECT_EQ(Constantss::adsRemoteConfigStatus, "0");
+    Constantss::adsRemoteConfigStatus = "1";
 }
 
 TEST_F(Commands, ARunStopsAtTheFirstCommandThatDoesNotHold) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/scenario/commands.h"
@@ -43,7 +44,36 @@ const BadLine kBadLines[] = {
     {"set Probe.count", "usage: set TARGET.FIELD VALUE"},
     {"set Probe.count banana", "\"banana\" is not a value"},
     {"set Probe.numbers[x] 1", "needs an index written [I]"},
-    {"set Probe.count.more 1", "unexpected \".more\""},
+    {"set Probe.count. 1", "needs a member name after the dot"},
+    {"set Probe.numbers[+.x 1", "needs an index written [I]"},
+    {"call Probe.Add[+] 2", "cannot take an index"},
+    {"override Probe.numbers[+] 1", "needs an index written [I]"},
+    {"expect log \"*\"", "matches every line"},
+    {"expect nolog \"**\"", "matches every line"},
+    {"expect analytics \"*\"", "matches every line"},
+    {"expect count \"*\" 2", "matches every line"},
+    {"expect log \"x\" times", "usage: expect log \"LINE\" [times N]"},
+    {"expect log \"x\" twice 2", "expected times"},
+    {"expect log \"x\" times -1", "N must be 0 or more"},
+    {"expect count \"Shot*\" 2 live", "expected active"},
+    {"expect sleep never", "is not a whole number"},
+    {"expect param /A Run 1", "expected true|false"},
+    {"expect banner small visible", "expected banner|medium_banner"},
+    {"expect banner banner shown", "expected visible|hidden"},
+    {"expect nourl \"x\"", "usage: expect nourl"},
+    {"expect enabled /Rig", "does not start with a type name"},
+    {"enable Probe.count", "unexpected \".count\""},
+    {"add \"Probe\" /Rig", "TYPE is a type name"},
+    {"add Probe", "usage: add TYPE OBJECT"},
+    {"clock 2026-01-01T00:00:00Z", "must be a quoted time"},
+    {"clock \"2026-01-01 00:00:00\"", "is not a UTC time"},
+    {"clock \"2026-02-30T00:00:00Z\"", "is not a date and time that exists"},
+    {"clock \"2026-01-01T24:00:00Z\"", "is not a date and time that exists"},
+    {"set Probe.offset (1, 2)", "is not a vector: write (X, Y, Z)"},
+    {"set Probe.offset (1, 2, x)", "is not a vector"},
+    {"set Probe.offset (1, 2, 3", "has no closing parenthesis"},
+    {"set Probe.offset (1,2,3)x", "must be followed by a space"},
+    {"set Probe.label top", "\"top\" is not a value"},
     {"press Rig", "\"Rig\" is not an object: write /Root/Child, @Type or @Type.field"},
     {"press /Rig//Arm", "has an empty object name"},
     {"press /Rig/#x", "is not a child index"},
@@ -134,31 +164,39 @@ TEST(ScriptParse, ReadsTheArgumentsOfEachKind) {
     EXPECT_EQ(commented.arg<int64_t>(0), 3);
 }
 
-TEST(ScriptParse, OnlyAFinalUnescapedStarIsAWildcard) {
+// Every unescaped star matches any run of characters; `\*` is a star of the text.
+TEST(ScriptParse, StarsAnywhereInAPatternAreWildcards) {
     struct Case {
+        const char* pattern;  // as a script writes it, inside the quotes
         const char* line;
-        std::string text;
-        bool prefix;
+        bool matches;
     };
     const Case cases[] = {
-        {"expect log \"Probe Rig start\"", "Probe Rig start", false},
-        {"expect log \"Probe * start*\"", "Probe * start", true},
-        {"expect log \"five \\*\"", "five *", false},
-        {"expect nolog \"*\"", "", true},
-        {"expect analytics \"level_*\"", "level_", true},
+        {"Probe Rig start", "Probe Rig start", true},
+        {"Probe Rig start", "Probe Rig start 2", false},
+        {"Probe Rig*", "Probe Rig", true},
+        {"Probe Rig*", "Probe Rig start", true},
+        {"Probe Rig*", "Probe Ri", false},
+        {"*X*", "a X b", true},
+        {"*X*", "X", true},
+        {"*X*", "a b", false},  // the trap: a leading star is no literal star
+        {"*start", "Probe Rig start", true},
+        {"*start", "Probe Rig start 2", false},
+        {"Probe * start", "Probe Rig start", true},
+        {"Probe * start", "Probe start", false},
+        {"a*b*c", "a-b-b-c", true},
+        {"a*b*c", "a-c-b", false},
+        {"ab*ba", "aba", false},  // the two ends may not overlap
+        {"five \\*", "five *", true},
+        {"five \\*", "five stars", false},
+        {"\\**", "* and more", true},
     };
     for (const Case& c : cases) {
-        const LinePattern p = parse_line(c.line).arg<LinePattern>(0);
-        EXPECT_EQ(p.text, c.text) << c.line;
-        EXPECT_EQ(p.prefix, c.prefix) << c.line;
+        const std::string line = fmt::format("expect log \"{}\"", c.pattern);
+        const LinePattern p = parse_line(line).arg<LinePattern>(0);
+        EXPECT_EQ(p.matches(c.line), c.matches) << line << " on \"" << c.line << "\"";
+        EXPECT_EQ(p.shown(), fmt::format("\"{}\"", c.pattern)) << "shown as written";
     }
-    LinePattern prefix{"Probe Rig", true};
-    EXPECT_TRUE(prefix.matches("Probe Rig"));
-    EXPECT_TRUE(prefix.matches("Probe Rig start"));
-    EXPECT_FALSE(prefix.matches("Probe Ri"));
-    LinePattern exact{"Probe Rig", false};
-    EXPECT_FALSE(exact.matches("Probe Rig start"));
-    EXPECT_EQ(prefix.shown(), "\"Probe Rig*\"");
 }
 
 TEST(ScriptValues, ParseEveryKindAndRejectTheRest) {
@@ -190,7 +228,7 @@ TEST(ScriptValues, ParseEveryKindAndRejectTheRest) {
         {"/", false, Value(), false, "empty object name"},
     };
     for (const Case& c : cases) {
-        const Token token{c.text, c.quoted};
+        const Token token{c.text, c.quoted, {}};
         ValueArg out;
         std::string error = parse_value(token, out);
         if (c.error) {
@@ -243,7 +281,18 @@ TEST_F(ScriptCheck, RejectsUnknownNamesAndValuesThatDoNotFit) {
         {"set Probe.count[0] 1", "count is not a list, so it takes no index"},
         {"set Probe.numbers 1", "numbers is a list: name one element, numbers[I]"},
         {"set Probe.numbers[0] \"x\"", "numbers[0] takes an integer"},
-        {"set Probe.offset 1", "holds a vector [x, y, z], which a script cannot write"},
+        {"set Probe.offset 1", "Probe.offset takes a vector [x, y, z], not 1"},
+        {"set Probe.numbers[+].x 1", "numbers holds an integer, which has no member \"x\""},
+        {"set Probe.count.more 1", "Probe.count holds an integer, which has no member \"more\""},
+        {"expect field Probe.offset.w 1", "offset holds a vector [x, y, z], which has no member"},
+        {"expect field Probe.numbers[+] 1", "only set appends to a list ([+])"},
+        {"expect field Probe.numbers (1, 2, 3)", "numbers is a list: name one element"},
+        {"call Probe.Face down", "Probe.Face takes one of left, right, up (or a number), not down"},
+        {"call Probe.Add top", "Probe.Add takes no named value, so not top"},
+        {"call Probe.Say hi", "Probe.Say takes no named value"},
+        {"add Nope /Rig", "unknown behaviour type \"Nope\""},
+        {"expect enabled Nope", "unknown behaviour type \"Nope\""},
+        {"disable Probe(@Nope)", "unknown behaviour type \"Nope\""},
         {"set Probe.other 3", "other takes a reference to a scene object, not 3"},
         {"expect field Probe.partner true", "takes a reference to a Probe component"},
         {"override Probe.other /Rig", "an object cannot be named here"},
@@ -263,13 +312,34 @@ TEST_F(ScriptCheck, RejectsUnknownNamesAndValuesThatDoNotFit) {
 }
 
 TEST_F(ScriptCheck, AcceptsWhatFits) {
-    for (const char* line :
-         {"set Probe.numbers[1] 5", "set Probe.other /Rig", "set Probe.other none",
-          "set Probe.partner @Probe(/Rig)", "set Probe.payload \"x\"", "set Probe.payload 2.5",
-          "call Probe.SetSpeed 2", "call Probe.SetFlag true", "call Probe.Ping",
-          "expect field Probe.speed 2", "expect field Probe(Hand).targets[0] /Rig/Arm",
-          "override Probe.label \"x\"", "override Probe.other none", "press @Probe.targets[1]/#0",
-          "expect label @Probe.display \"count 2\""}) {
+    for (const char* line : {"set Probe.numbers[1] 5",
+                             "set Probe.other /Rig",
+                             "set Probe.other none",
+                             "set Probe.partner @Probe(/Rig)",
+                             "set Probe.payload \"x\"",
+                             "set Probe.payload 2.5",
+                             "call Probe.SetSpeed 2",
+                             "call Probe.SetFlag true",
+                             "call Probe.Ping",
+                             "expect field Probe.speed 2",
+                             "expect field Probe(Hand).targets[0] /Rig/Arm",
+                             "override Probe.label \"x\"",
+                             "override Probe.other none",
+                             "press @Probe.targets[1]/#0",
+                             "expect label @Probe.display \"count 2\"",
+                             "set Probe.offset (1, 2.5, -3)",
+                             "set Probe.offset.z 2",
+                             "expect field Probe.offset (0, 0, 0)",
+                             "set Probe.numbers[+] 4",
+                             "set Probe.targets[+] /Rig",
+                             "call Probe.Face up",
+                             "call Probe.Face 1",
+                             "add Probe /Rig",
+                             "enable Probe(/Rig)",
+                             "expect disabled Probe",
+                             "clock \"2024-02-29T23:59:59Z\"",
+                             "expect count \"Shot*\" 3 active",
+                             "expect log \"hit\" times 2"}) {
         auto errors = check(line);
         EXPECT_TRUE(errors.empty()) << line << ": " << (errors.empty() ? "" : errors[0].message);
     }

@@ -38,6 +38,8 @@ SKIPPED = [
     (r"make test-tsan", "the whole suite under ThreadSanitizer takes long; CI runs "
                         "make test-threads"),
     (r"make bench", "the benchmarks run for minutes"),
+    (r"make (fuzz|fuzz-ci)", "builds the fuzz tree with clang and fuzzes for minutes; CI runs "
+                             "make fuzz-ci"),
     (r"make (build|check-scenes)", "builds the release tree"),
     (r"make format", "rewrites the sources"),
     (r"make (deps|clean)", "installs packages or removes the build trees"),

@@ -52,6 +52,37 @@ TEST(GameManagerCoins, QuittingTheRunSavesTheLevelsCoins) {
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
+// A level won and a level's coins paid are checkpointed at once: the save file alone then
+// holds them, its write-ahead log emptied.
+TEST(GameManagerSaving, WinningAndPayingCheckpointTheSave) {
+    struct Moment {
+        const char* name;
+        void (*happen)(Game_Manager&);
+    };
+    for (const Moment& moment :
+         {Moment{"level won", [](Game_Manager& game) { game.Comp_CutScene_Dely(); }},
+          Moment{"coins paid", [](Game_Manager& game) { game.game_object().set_active(false); }}}) {
+        const std::string path = temp_save();
+        const auto log_bytes = [&] {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path + "-wal", ec);
+            return ec ? 0 : size;
+        };
+        {
+            Engine engine;
+            engine.set_store(open_store(path));
+            auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();
+            engine.step_frame();
+            game.Add_Coins();
+            keys::Score.write(engine.store(), 1);
+            ASSERT_GT(log_bytes(), 0u) << moment.name << ": the write is in the log first";
+            moment.happen(game);
+            EXPECT_EQ(log_bytes(), 0u) << moment.name;
+        }
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    }
+}
+
 TEST(GameManagerCoins, ReEnablingDoesNotCountTheSameCoinsTwice) {
     Engine engine;
     auto& game = engine.world().create_object("GameManager").add_component<Game_Manager>();

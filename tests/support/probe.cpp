@@ -48,7 +48,9 @@ void Probe::describe(TypeBuilder<Probe>& t) {
         .method("ReportInput", &Probe::ReportInput)
         .method("ReportDevice", &Probe::ReportDevice)
         .method("Deactivate", &Probe::Deactivate)
-        .method("DestroySelf", &Probe::DestroySelf);
+        .method("DestroySelf", &Probe::DestroySelf)
+        .method("Face", &Probe::Face)
+        .argument_words({"left", "right", "up"});
 }
 
 void Probe::say(const std::string& what) {
@@ -141,6 +143,10 @@ void Probe::ReportInput() {
 void Probe::ReportDevice() {
     const Device& device = engine().device();
     say(fmt::format("device network={} memory={}", int(device.reachability()), device.memory_mb()));
+}
+
+void Probe::Face(Side side) {
+    say(fmt::format("faces {}", int(side)));
 }
 
 void Probe::DestroySelf() {

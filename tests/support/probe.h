@@ -63,6 +63,8 @@ class Probe : public Reflected<Probe> {
     void ReportDevice();               // "Probe <name> device network=R memory=MB"
     void Deactivate() { game_object().set_active(false); }
     void DestroySelf();
+    enum class Side { Left, Right, Up };
+    void Face(Side side);  // "Probe <name> faces N"; scripts may name the side
 
   private:
     void say(const std::string& what);

@@ -435,6 +435,14 @@ std::optional<AdReportData> AdReportData::from_json(const Json& json, std::strin
 }
 
 std::string AdReportData::table() const {
+    return text(true);
+}
+
+std::string AdReportData::format_table() const {
+    return text(false);
+}
+
+std::string AdReportData::text(bool per_tier) const {
     std::string out = fmt::format(
         "{:<22} {:<6} {:>8} {:>6} {:>7} {:>8} {:>7} {:>7} {:>6} {:>6} {:>7} {:>6} {:>6} {:>7} "
         "{:>16} {:>7} {:>6} {:>6}  {}\n",
@@ -452,7 +460,8 @@ std::string AdReportData::table() const {
             if (r.empty())
                 continue;
             ++rows_shown;
-            out += table_line(kFormatNames[f], single ? "-" : tier_name(tier), r);
+            if (per_tier)
+                out += table_line(kFormatNames[f], single ? "-" : tier_name(tier), r);
             if (r.fanned_out_reloads > 0)
                 fan_out_lines += fmt::format(
                     "  {} {} ({}): {} of {} reloads asked more than once, at most {} requests\n",
@@ -463,8 +472,8 @@ std::string AdReportData::table() const {
             continue;
         any = true;
         const AdReportRow total = format_total(format);
-        if (rows_shown > 1)
-            out += table_line(kFormatNames[f], "all", total);
+        if (rows_shown > 1 || !per_tier)
+            out += table_line(kFormatNames[f], per_tier ? "all" : "-", total);
         const WaterfallCounts& w = waterfalls[size_t(f)];
         const int64_t fills = total.get(AdCounter::Fills);
         waterfall_lines +=

@@ -126,7 +126,12 @@ struct AdReportData {
     // For people: per format and tier, a total per format, then per-format waterfall fill
     // rates and the share of fills per tier, and the rows whose reloads fanned out.
     std::string table() const;
+    // The same with the format totals only, and the waterfalls.
+    std::string format_table() const;
     bool operator==(const AdReportData&) const = default;
+
+  private:
+    std::string text(bool per_tier) const;
 };
 
 // What the ad managers did, counted where they act on it. Process-wide like the rest of

@@ -1,9 +1,16 @@
 #include "ads/mediation/mediation_handler.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace vexo {
 
 void MediationHandler::describe(TypeBuilder<MediationHandler>& t) {
     using M = MediationHandler;
+    // Scripts may name a banner's position: `top`, `bottom_left`, ...
+    const std::vector<std::string> positions(std::begin(ads::kBannerPositionWords),
+                                             std::end(ads::kBannerPositionWords));
     t.name("MediationHandler")
         .method("LoadSmallBanner", &M::LoadSmallBanner)
         .method("LoadMediumBanner", &M::LoadMediumBanner)
@@ -16,9 +23,13 @@ void MediationHandler::describe(TypeBuilder<MediationHandler>& t) {
         .method("ShowInterstitial", &M::ShowInterstitial)
         .method("ShowVideo", &M::ShowVideo)
         .method("ShowSmallBanner", &M::ShowSmallBanner)
+        .argument_words(positions)
         .method("ShowSmallAdaptiveBanner", &M::ShowSmallAdaptiveBanner)
+        .argument_words(positions)
         .method("ShowSmallSmartBanner", &M::ShowSmallSmartBanner)
+        .argument_words(positions)
         .method("ShowMediumBanner", &M::ShowMediumBanner)
+        .argument_words(positions)
         .method("HideSmallBannerEvent", &M::HideSmallBannerEvent)
         .method("HideSmallAdaptiveBannerEvent", &M::HideSmallAdaptiveBannerEvent)
         .method("HideSmallSmartBannerEvent", &M::HideSmallSmartBannerEvent)

@@ -26,12 +26,14 @@ int32_t doubled_balance(int32_t balance) {
 int32_t double_coin_balance(KeyValueStore& store) {
     const int32_t doubled = doubled_balance(keys::tt_coin.read(store));
     keys::tt_coin.write(store, doubled);
+    store.flush();
     return doubled;
 }
 
 int32_t add_to_coin_balance(KeyValueStore& store, int32_t amount) {
     const int32_t balance = add_coins(keys::tt_coin.read(store), amount);
     keys::tt_coin.write(store, balance);
+    store.flush();
     return balance;
 }
 

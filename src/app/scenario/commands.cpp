@@ -13,91 +13,20 @@
 #include "ads/mediation/admob_ads_manager.h"
 #include "ads/mediation/analytics_switch.h"
 #include "ads/mediation/constantss.h"
+#include "app/scenario/ads_commands.h"
+#include "app/scenario/command_handlers.h"
+#include "app/scenario/command_helpers.h"
 #include "app/scenario/field_access.h"
-#include "app/scenario/play_plan.h"
 #include "app/scenario/runner.h"
 #include "platform/ads_sdk/ads_sdk.h"
-#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/packages/touch_controls.h"
-#include "platform/render/animator.h"
-#include "platform/render/audio_source.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
 
 namespace vexo::scenario {
 
 namespace {
-
-// ---- Helpers ---------------------------------------------------------------------------------
-
-constexpr float kPositionTolerance = 1e-3f;
-
-GameObject* object_arg(Runner& run, const Command& c, size_t i, std::string& error) {
-    return resolve_object(run.engine(), c.arg<ObjectName>(i), error);
-}
-
-// The component a TARGET.MEMBER argument names. Handlers look its members up on the
-// instance's own type, which may be derived from the type the script names.
-Component* target_arg(Runner& run, const Command& c, size_t i, std::string& error) {
-    return resolve_target(run.engine(), c.arg<MemberArg>(i).target, error);
-}
-
-const FieldInfo* field_of(const Component& owner, const FieldName& member, std::string& error) {
-    const FieldInfo* field = owner.type().find_field(member.name);
-    if (!field)
-        error = fmt::format("{} has no field \"{}\"", owner.type().name(), member.name);
-    return field;
-}
-
-// A UI part of OBJECT: its own, or else the one below it (a button's label is usually a
-// child of the button).
-template <class T>
-T* ui_part(GameObject& object, std::string& error) {
-    if (T* own = object.get_component<T>())
-        return own;
-    std::vector<T*> below = object.get_components_in_children<T>(true);
-    if (below.size() == 1)
-        return below.front();
-    const std::string& type = T::static_type().name();
-    error = below.empty() ? fmt::format("{} has no {}", object.path(), type)
-                          : fmt::format("{} has no {} of its own and {} below it: name one",
-                                        object.path(), type, below.size());
-    return nullptr;
-}
-
-std::string show_lines(const std::vector<std::string>& lines, size_t from) {
-    constexpr size_t kShown = 12;
-    if (from >= lines.size())
-        return "nothing was written since the previous match";
-    std::string out = fmt::format("{} lines since the previous match:", lines.size() - from);
-    size_t first = from;
-    if (lines.size() - from > kShown) {
-        first = lines.size() - kShown;
-        out += "\n  ...";
-    }
-    for (size_t i = first; i < lines.size(); ++i)
-        out += "\n  | " + lines[i];
-    return out;
-}
-
-size_t find_line(const std::vector<std::string>& lines, size_t from, const LinePattern& pattern) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (pattern.matches(lines[i]))
-            return i;
-    return lines.size();
-}
-
-Outcome expect_line(const std::vector<std::string>& lines, size_t& start,
-                    const LinePattern& pattern) {
-    size_t found = find_line(lines, start, pattern);
-    if (found == lines.size())
-        return Outcome::failed("found no such line; " + show_lines(lines, start));
-    start = found + 1;
-    return Outcome::ok();
-}
 
 // ---- Scenes, time and saved keys -------------------------------------------------------------
 
@@ -111,6 +40,7 @@ Outcome cmd_override(Runner& run, const Command& c) {
     if (!run.environment().add_override)
         return Outcome::error("this run has no scene data to override");
     run.environment().add_override(field.type, field.field.text(), c.arg<ValueArg>(1).value);
+    run.overrides.push_back({field.type, field.field, c.arg<ValueArg>(1).value});
     return Outcome::ok();
 }
 
@@ -211,6 +141,16 @@ Outcome cmd_call(Runner& run, const Command& c) {
     if (!method)
         return Outcome::error(fmt::format("{} has no method \"{}\"", target->type().name(), name));
     Value argument = c.has(1) ? c.arg<ValueArg>(1).value : Value();
+    if (c.has(1) && !c.arg<ValueArg>(1).word.empty()) {
+        // An enumerated value by name: its number is its place in the method's words.
+        const auto& words = method->argument_words;
+        const auto word = std::find(words.begin(), words.end(), c.arg<ValueArg>(1).word);
+        if (word == words.end())
+            return Outcome::error(fmt::format("{}.{} takes no value named {}",
+                                              target->type().name(), name,
+                                              c.arg<ValueArg>(1).word));
+        argument = Value(int64_t(word - words.begin()));
+    }
     if (std::string bad = check_argument(*method, argument); !bad.empty())
         return Outcome::error(bad);
     method->call(*target, argument);
@@ -334,298 +274,20 @@ Outcome cmd_enter(Runner& run, const Command& c) {
     return Outcome::ok();
 }
 
-// ---- Expectations ----------------------------------------------------------------------------
-
-Outcome expect_active(Runner& run, const Command& c, bool want) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    if (object->active_in_hierarchy() == want)
-        return Outcome::ok();
-    if (want && object->active_self()) {
-        const GameObject* off = object->parent();
-        while (off && off->active_self())
-            off = off->parent();
-        return Outcome::failed(off ? fmt::format("found it inactive: {} is inactive", off->path())
-                                   : std::string("found it inactive"));
-    }
-    return Outcome::failed(want ? "found it inactive" : "found it active");
-}
-Outcome cmd_expect_active(Runner& run, const Command& c) {
-    return expect_active(run, c, true);
-}
-Outcome cmd_expect_inactive(Runner& run, const Command& c) {
-    return expect_active(run, c, false);
-}
-
-Outcome cmd_expect_scene(Runner& run, const Command& c) {
-    const auto& want = c.arg<SceneArg>(0);
-    const SceneManager& scenes = run.engine().scenes();
-    const bool same = want.index ? scenes.active_build_index() == int(*want.index)
-                                 : scenes.active_scene_name() == want.name;
-    if (same)
-        return Outcome::ok();
-    if (scenes.active_scene_name().empty())
-        return Outcome::failed("found no scene loaded");
-    return Outcome::failed(fmt::format("found {} (build index {})", scenes.active_scene_name(),
-                                       scenes.active_build_index()));
-}
-
-Outcome cmd_expect_timescale(Runner& run, const Command& c) {
-    const float scale = run.engine().clock().time_scale();
-    if (std::fabs(scale - c.arg<double>(0)) <= kFloatTolerance)
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found {}", scale));
-}
-
-// The saved value of `key`, or null when there is none.
-const StoredValue* find_saved(const std::vector<StoredValue>& entries, const std::string& key) {
-    for (const StoredValue& e : entries)
-        if (e.key == key)
-            return &e;
-    return nullptr;
-}
-
-Outcome cmd_expect_int(Runner& run, const Command& c) {
-    const std::string& key = c.arg<std::string>(0);
-    const auto entries = run.engine().store().entries();
-    const StoredValue* saved = find_saved(entries, key);
-    if (!saved)
-        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
-    if (const auto* text = std::get_if<std::string>(&saved->value))
-        return Outcome::failed(fmt::format("found the text \"{}\"", *text));
-    const int32_t value = std::get<int32_t>(saved->value);
-    if (value == c.arg<int64_t>(1))
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found {}", value));
-}
-
-Outcome cmd_expect_text(Runner& run, const Command& c) {
-    const std::string& key = c.arg<std::string>(0);
-    const auto entries = run.engine().store().entries();
-    const StoredValue* saved = find_saved(entries, key);
-    if (!saved)
-        return Outcome::failed(fmt::format("found no saved key \"{}\"", key));
-    if (const auto* number = std::get_if<int32_t>(&saved->value))
-        return Outcome::failed(fmt::format("found the integer {}", *number));
-    const std::string& value = std::get<std::string>(saved->value);
-    if (value == c.arg<std::string>(1))
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found \"{}\"", value));
-}
-
-Outcome cmd_expect_field(Runner& run, const Command& c) {
-    std::string error;
-    Component* target = target_arg(run, c, 0, error);
-    if (!target)
-        return Outcome::error(error);
-    const FieldName& member = c.arg<MemberArg>(0).member;
-    const FieldInfo* field = field_of(*target, member, error);
-    if (!field)
-        return Outcome::error(error);
-    Comparison result = compare_member(run.engine(), *target, *field, member, c.arg<ValueArg>(1));
-    if (!result.error.empty())
-        return Outcome::error(result.error);
-    return result.equal ? Outcome::ok() : Outcome::failed("found " + result.found);
-}
-
-Outcome cmd_expect_label(Runner& run, const Command& c) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    Text* text = ui_part<Text>(*object, error);
-    if (!text)
-        return Outcome::error(error);
-    if (text->text == c.arg<std::string>(1))
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found \"{}\"", text->text));
-}
-
-Outcome cmd_expect_fill(Runner& run, const Command& c) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    Image* image = ui_part<Image>(*object, error);
-    if (!image)
-        return Outcome::error(error);
-    const float fill = image->fill_amount;
-    if (std::fabs(fill - c.arg<double>(1)) <= kFloatTolerance)
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found {}", fill));
-}
-
-Outcome cmd_expect_log(Runner& run, const Command& c) {
-    return expect_line(run.log_lines(), run.log_start, c.arg<LinePattern>(0));
-}
-
-Outcome cmd_expect_nolog(Runner& run, const Command& c) {
-    const auto& lines = run.log_lines();
-    size_t found = find_line(lines, run.log_start, c.arg<LinePattern>(0));
-    if (found == lines.size())
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found it as log line {}: {}", found + 1, lines[found]));
-}
-
-Outcome cmd_expect_analytics(Runner& run, const Command& c) {
-    const Analytics* analytics = run.environment().analytics;
-    if (!analytics)
-        return Outcome::failed("no analytics SDK in this build");
-    std::vector<std::string> names;
-    for (const Analytics::Event& event : analytics->events())
-        names.push_back(event.name);
-    return expect_line(names, run.analytics_start, c.arg<LinePattern>(0));
-}
+// ---- Analytics -----------------------------------------------------------------------------
 
 Outcome cmd_analytics(Runner&, const Command& c) {
     AdmobAdsManagerFlags::Check_Firebase = c.arg<std::string>(0) == "on";
     return Outcome::ok();
 }
 
-Outcome cmd_expect_position(Runner& run, const Command& c) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    const Vec3 want(float(c.arg<double>(1)), float(c.arg<double>(2)), float(c.arg<double>(3)));
-    const Vec3 at = object->position();
-    if (distance(at, want) <= kPositionTolerance)
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found ({}, {}, {})", at.x, at.y, at.z));
-}
-
-Outcome cmd_expect_url(Runner& run, const Command& c) {
-    return expect_line(run.engine().device().opened_urls(), run.url_start, c.arg<LinePattern>(0));
-}
-
-Outcome cmd_expect_layer(Runner& run, const Command& c) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    const auto& names = run.engine().world().layer_names();
-    const int layer = object->layer();
-    const std::string found =
-        layer >= 0 && size_t(layer) < names.size() ? names[size_t(layer)] : std::to_string(layer);
-    if (found == c.arg<std::string>(1))
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found {}", found));
-}
-
-Outcome cmd_expect_animation(Runner& run, const Command& c) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    Animator* animator = ui_part<Animator>(*object, error);
-    if (!animator)
-        return Outcome::error(error);
-    if (animator->current_state() == c.arg<std::string>(1))
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found \"{}\"", animator->current_state()));
-}
-
-Outcome expect_playing(Runner& run, const Command& c, bool want) {
-    std::string error;
-    GameObject* object = object_arg(run, c, 0, error);
-    if (!object)
-        return Outcome::error(error);
-    AudioSource* source = ui_part<AudioSource>(*object, error);
-    if (!source)
-        return Outcome::error(error);
-    if (source->is_playing() == want)
-        return Outcome::ok();
-    return Outcome::failed(fmt::format("found \"{}\" {}{}", source->clip,
-                                       source->is_playing() ? "playing" : "silent",
-                                       source->enabled() ? "" : ", its source switched off"));
-}
-Outcome cmd_expect_playing(Runner& run, const Command& c) {
-    return expect_playing(run, c, true);
-}
-Outcome cmd_expect_silent(Runner& run, const Command& c) {
-    return expect_playing(run, c, false);
-}
-
 // ---- The ad network and the ad managers ------------------------------------------------------
-
-// The ad unit that FORMAT and TIER name in the ad manager's selected identifier record.
-const std::string* ad_unit_of(const AdmobId& ids, const std::string& format, Tier tier) {
-    struct Units {
-        const char* format;
-        std::string AdmobId::*units[3];
-    };
-    static const Units kUnits[] = {
-        {"interstitial",
-         {&AdmobId::ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM,
-          &AdmobId::ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_INTERTITIAL_AD_ID_LOW_ECPM}},
-        {"video",
-         {&AdmobId::ADMOB_VIDEO_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_VIDEO_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_VIDEO_AD_ID_LOW_ECPM}},
-        {"banner",
-         {&AdmobId::ADMOB_BANNER_AD_ID_HIGH__ECPM, &AdmobId::ADMOB_BANNER_AD_ID_MEDIUM__ECPM,
-          &AdmobId::ADMOB_BANNER_AD_ID_LOW__ECPM}},
-        {"medium_banner",
-         {&AdmobId::ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM,
-          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
-          &AdmobId::ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM}},
-        {"rewarded",
-         {&AdmobId::ADMOB_REWARDED_AD_ID_High_ECPM, &AdmobId::ADMOB_REWARDED_AD_ID_Medium_ECPM,
-          &AdmobId::ADMOB_REWARDED_AD_ID_Low_ECPM}},
-        {"rewarded_interstitial",
-         {&AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_High_ECPM,
-          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Medium_ECPM,
-          &AdmobId::ADMOB_REWARDED_INTERSTITIAL_AD_ID_Low_ECPM}},
-        {"app_open",
-         {&AdmobId::ADMOB_APPOPEN_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_APPOPEN_AD_ID_MEDIUM_ECPM,
-          &AdmobId::ADMOB_APPOPEN_AD_ID_LOW_ECPM}},
-    };
-    for (const Units& u : kUnits)
-        if (format == u.format)
-            return &(ids.*u.units[int(tier)]);
-    return nullptr;
-}
 
 std::optional<Tier> parse_tier(const std::string& word) {
     for (Tier tier : kTiers)
         if (word == tier_name(tier))
             return tier;
     return std::nullopt;
-}
-
-std::optional<double> parse_seconds(const std::string& word) {
-    double seconds = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-    if (ec != std::errc() || end != word.data() + word.size() || !(seconds >= 0))
-        return std::nullopt;
-    return seconds;
-}
-
-// yes|no ["message"] [after SECONDS], from argument `first` on, into the plan's unit.
-Outcome set_unit_fill(Runner& run, const Command& c, size_t first, const std::string& unit) {
-    std::vector<std::string> words;
-    for (size_t i = first; c.has(i); ++i)
-        words.push_back(c.arg<std::string>(i));
-    if (words.empty() || (words[0] != "yes" && words[0] != "no"))
-        return Outcome::error("expected yes or no (does the unit fill?)");
-    std::optional<std::string> message;
-    std::optional<double> latency;
-    size_t at = 1;
-    if (at < words.size() && !(words[at] == "after" && at + 2 == words.size()))
-        message = words[at++];
-    if (at < words.size()) {
-        if (words[at] != "after" || at + 2 != words.size())
-            return Outcome::error("expected [\"message\"] [after SECONDS] after yes or no");
-        latency = parse_seconds(words[at + 1]);
-        if (!latency)
-            return Outcome::error(
-                fmt::format("after takes a number of seconds >= 0, not \"{}\"", words[at + 1]));
-    }
-    run.engine().service<ads::MobileAds>().plan().set_unit_fill(unit, words[0] == "yes", message,
-                                                                latency);
-    return Outcome::ok();
 }
 
 Outcome ads_adapters(Runner& run, const Command& c) {
@@ -686,16 +348,12 @@ Outcome ads_plan(Runner& run, const Command& c) {
         return Outcome::error("usage: ads plan play|\"FILE\"");
     const std::string& which = c.arg<std::string>(1);
     ads::FillPlan& plan = run.engine().service<ads::MobileAds>().plan();
-    if (which == "play") {
-        const AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
-        if (!manager)
-            return Outcome::error(
-                "play's plan follows the ad manager's units: load the start-up scene first");
-        plan = play_fill_plan(manager);
-        return Outcome::ok();
-    }
+    const std::string& path = which == "play" ? run.environment().play_ads_plan : which;
+    if (path.empty())
+        return Outcome::error(
+            "this run has no play plan (config/ads/strong.json of the data folder)");
     std::string error;
-    std::optional<ads::FillPlan> from_file = ads::FillPlan::from_json_file(which, error);
+    std::optional<ads::FillPlan> from_file = ads::FillPlan::from_json_file(path, error);
     if (!from_file)
         return Outcome::error(error);
     plan = std::move(*from_file);
@@ -729,35 +387,17 @@ Outcome cmd_ads(Runner& run, const Command& c) {
     }
     if (what == "click")
         return ads_click_banner(run, c);
+    if (what == "show")
+        return ads_show(run, c);
+    if (what == "tap")
+        return ads_tap(run, c);
     if (what == "remote") {
         if (!c.has(1) || c.has(2))
             return Outcome::error("usage: ads remote \"STATUS\"");
         Constantss::adsRemoteConfigStatus = c.arg<std::string>(1);
         return Outcome::ok();
     }
-    if (what == "unit" && !c.has(1))
-        return Outcome::error("usage: ads unit \"UNIT_ID\" yes|no [\"message\"] [after SECONDS]");
-    if (what == "unit")
-        return set_unit_fill(run, c, 2, c.arg<std::string>(1));
-    // fill FORMAT TIER ...
-    if (!c.has(2))
-        return Outcome::error("usage: ads fill FORMAT TIER yes|no [\"message\"] [after SECONDS]");
-    AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
-    if (!manager)
-        return Outcome::error(
-            "there is no AdmobAdsManager to name the unit: load the start-up scene first");
-    const std::optional<Tier> tier = parse_tier(c.arg<std::string>(2));
-    if (!tier)
-        return Outcome::error(
-            fmt::format("TIER is high, medium or low, not \"{}\"", c.arg<std::string>(2)));
-    const std::string* unit = ad_unit_of(manager->ADMOB_ID, c.arg<std::string>(1), *tier);
-    if (!unit)
-        return Outcome::error(
-            fmt::format("FORMAT is interstitial, video, banner, medium_banner, rewarded, "
-                        "rewarded_interstitial or "
-                        "app_open, not \"{}\"",
-                        c.arg<std::string>(1)));
-    return set_unit_fill(run, c, 3, *unit);
+    return ads_unit_setting(run, c);
 }
 
 // The tier flags of a format, as the report names it.
@@ -859,7 +499,8 @@ Outcome cmd_expect_ads(Runner&, const Command& c) {
     const std::optional<AdCounter> counter = parse_counter(third);
     if (!tier || !counter || !c.has(3))
         return Outcome::error(
-            "usage: expect ads FORMAT TIER requests|fills|nofills|shows|rewards N");
+            "usage: expect ads FORMAT TIER requests|fills|nofills|dropped|pending|shows|"
+            "failed_shows|impressions|clicks|rewards N");
     int64_t total = 0;
     for (AdFormat format : formats)
         total += AdReport::get(format, *tier, *counter);
@@ -900,7 +541,12 @@ constexpr Placeholder kPlaceholders[] = {
     {"TYPE.FIELD", ArgKind::TypeField},
     {"\"LINE\"", ArgKind::Pattern},
     {"\"EVENT\"", ArgKind::Pattern},
-    {"ARG", ArgKind::Word},
+    {"ARG", ArgKind::Free},
+    {"TARGET", ArgKind::Target},
+    {"TYPE", ArgKind::Type},
+    {"\"TIME\"", ArgKind::Time},
+    {"\"NAME*\"", ArgKind::Pattern},
+    {"ARGUMENT", ArgKind::Argument},
 };
 
 struct Entry {
@@ -921,13 +567,17 @@ constexpr Entry kCommands[] = {
     {"text", "KEY \"VALUE\"", cmd_text},
     {"network", "none|carrier|local", cmd_network},
     {"memory", "MB", cmd_memory},
-    {"call", "TARGET.METHOD [VALUE]", cmd_call},
+    {"call", "TARGET.METHOD [ARGUMENT]", cmd_call},
     {"press", "OBJECT", cmd_press},
     {"hold", "OBJECT", cmd_hold},
     {"release", "OBJECT", cmd_release},
     {"set", "TARGET.FIELD VALUE", cmd_set},
     {"activate", "OBJECT", cmd_activate},
     {"deactivate", "OBJECT", cmd_deactivate},
+    {"enable", "TARGET", cmd_enable},
+    {"disable", "TARGET", cmd_disable},
+    {"add", "TYPE OBJECT", cmd_add},
+    {"clock", "\"TIME\"", cmd_clock},
     {"move", "OBJECT X Y Z", cmd_move},
     {"contact", "OBJECT OTHER", cmd_contact},
     {"enter", "TRIGGER OBJECT", cmd_enter},
@@ -938,28 +588,45 @@ constexpr Entry kCommands[] = {
     {"app", "pause|resume|focus|unfocus", cmd_app},
     {"analytics", "on|off", cmd_analytics},
     {"ads",
-     "adapters|fill|unit|end|remote|plan|player|close|click [ARG] [ARG] [ARG] [ARG] [ARG] [ARG] "
+     "adapters|fill|unit|ecpm|latency|end|remote|plan|player|close|click|show|tap [ARG] [ARG] "
+     "[ARG] "
+     "[ARG] [ARG] [ARG] "
      "[ARG] [ARG] [ARG] [ARG]",
      cmd_ads},
     {"expect active", "OBJECT", cmd_expect_active},
     {"expect inactive", "OBJECT", cmd_expect_inactive},
+    {"expect selfactive", "OBJECT", cmd_expect_selfactive},
+    {"expect selfinactive", "OBJECT", cmd_expect_selfinactive},
+    {"expect exists", "OBJECT", cmd_expect_exists},
+    {"expect gone", "OBJECT", cmd_expect_gone},
+    {"expect count", "\"NAME*\" N [active]", cmd_expect_count},
+    {"expect enabled", "TARGET", cmd_expect_enabled},
+    {"expect disabled", "TARGET", cmd_expect_disabled},
     {"expect scene", "SCENE", cmd_expect_scene},
     {"expect timescale", "X", cmd_expect_timescale},
     {"expect int", "KEY INT", cmd_expect_int},
     {"expect text", "KEY \"VALUE\"", cmd_expect_text},
+    {"expect nokey", "KEY", cmd_expect_nokey},
     {"expect field", "TARGET.FIELD VALUE", cmd_expect_field},
     {"expect label", "OBJECT \"TEXT\"", cmd_expect_label},
     {"expect fill", "OBJECT X", cmd_expect_fill},
     {"expect position", "OBJECT X Y Z", cmd_expect_position},
+    {"expect rotation", "OBJECT X Y Z", cmd_expect_rotation},
     {"expect layer", "OBJECT NAME", cmd_expect_layer},
     {"expect url", "\"LINE\"", cmd_expect_url},
+    {"expect nourl", "", cmd_expect_nourl},
+    {"expect quit", "", cmd_expect_quit},
+    {"expect sleep", "INT", cmd_expect_sleep},
     {"expect animation", "OBJECT \"TEXT\"", cmd_expect_animation},
+    {"expect param", "OBJECT NAME true|false", cmd_expect_param},
     {"expect playing", "OBJECT", cmd_expect_playing},
     {"expect silent", "OBJECT", cmd_expect_silent},
-    {"expect log", "\"LINE\"", cmd_expect_log},
+    {"expect log", "\"LINE\" [times N]", cmd_expect_log},
     {"expect nolog", "\"LINE\"", cmd_expect_nolog},
     {"expect analytics", "\"EVENT\"", cmd_expect_analytics},
+    {"expect noanalytics", "\"EVENT\"", cmd_expect_noanalytics},
     {"expect ads", "NAME NAME NAME [N]", cmd_expect_ads},
+    {"expect banner", "banner|medium_banner visible|hidden [NAME]", cmd_expect_banner},
 };
 
 std::vector<CommandInfo> build_table() {
@@ -977,18 +644,32 @@ std::vector<CommandInfo> build_table() {
 
 std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
     out.clear();
+    bool in_group = false;  // inside `[A B]`, optional words given together
+    size_t group = 0;
     while (!pattern.empty()) {
         size_t space = pattern.find(' ');
         std::string_view word = pattern.substr(0, space);
         pattern.remove_prefix(space == std::string_view::npos ? pattern.size() : space + 1);
         if (word.empty())
             return "a pattern has a double space";
-        if (!out.empty() && out.back().optional && !(word.size() > 2 && word.front() == '['))
+        const bool opens = !in_group && word.size() > 1 && word.front() == '[';
+        if (!out.empty() && out.back().optional && !opens && !in_group)
             return "only the last arguments may be optional";
         ArgSlot slot;
-        if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+        if (opens) {
+            in_group = true;
+            group = out.size();
+            word.remove_prefix(1);
+        }
+        if (in_group) {
             slot.optional = true;
-            word = word.substr(1, word.size() - 2);
+            slot.group = group;
+            if (word.size() > 1 && word.back() == ']') {
+                in_group = false;
+                word.remove_suffix(1);
+            }
+        } else {
+            slot.group = out.size();
         }
         slot.placeholder = std::string(word);
         if (word.find('|') != std::string_view::npos) {
@@ -1002,6 +683,11 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
                     break;
                 word.remove_prefix(bar + 1);
             }
+        } else if (std::all_of(word.begin(), word.end(),
+                               [](char c) { return c >= 'a' && c <= 'z'; })) {
+            // A lower-case word stands for itself: `times` in `[times N]`.
+            slot.kind = ArgKind::Choice;
+            slot.choices.emplace_back(word);
         } else {
             const auto* found = std::find_if(std::begin(kPlaceholders), std::end(kPlaceholders),
                                              [&](const Placeholder& p) { return p.word == word; });
@@ -1011,6 +697,8 @@ std::string parse_pattern(std::string_view pattern, std::vector<ArgSlot>& out) {
         }
         out.push_back(std::move(slot));
     }
+    if (in_group)
+        return "an optional group has no closing ]";
     return {};
 }
 

@@ -37,13 +37,18 @@ enum class ArgKind {
     Number,     // any number
     Amount,     // a number >= 0
     Word,       // a bare or quoted word
+    Free,       // a bare word or any quoted text, the empty one too
     Text,       // a quoted text
     Value,      // VALUE
+    Argument,   // VALUE, or a bare name of an enumerated value (a method's argument)
+    Target,     // TARGET
+    Type,       // a behaviour type that can be created
+    Time,       // a quoted UTC instant "YYYY-MM-DDTHH:MM:SSZ"
     Object,     // OBJECT
     Field,      // TARGET.FIELD or TARGET.FIELD[I]
     Method,     // TARGET.METHOD
     TypeField,  // TYPE.FIELD or TYPE.FIELD[I]
-    Pattern,    // a quoted line, a final * matching any rest
+    Pattern,    // a quoted line, each unescaped * matching any run of characters
     Choice,     // one of the words of `a|b|c`
 };
 
@@ -52,6 +57,9 @@ struct ArgSlot {
     std::string placeholder;           // as the pattern writes it
     std::vector<std::string> choices;  // Choice
     bool optional = false;             // written [PLACEHOLDER]; only last
+    // Optional words written together, `[times N]`, are given all or none: each slot holds
+    // the index of its group's first slot.
+    size_t group = 0;
 };
 
 // One command of the language. `name` is one word, or "expect WORD" for expectations;

@@ -10,20 +10,92 @@ namespace vexo::scenario {
 
 namespace {
 
+int vector_axis(std::string_view name) {
+    return name == "x" ? 0 : name == "y" ? 1 : name == "z" ? 2 : -1;
+}
+
+float& axis_of(Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// The members after the field, walked through `shape`: a record's by name, a vector's x,
+// y and z.
+const Shape* walk_members(const Shape* shape, const FieldName& member, std::string& error) {
+    std::string path = member.name;
+    for (const std::string& name : member.members) {
+        if (shape->kind == Kind::Record) {
+            const FieldInfo* inner = shape->record().find(name);
+            if (!inner) {
+                std::string names;
+                for (const FieldInfo& f : shape->record().fields)
+                    names += (names.empty() ? "" : ", ") + f.name;
+                error = fmt::format("{} has no member \"{}\" (its members: {})", path, name, names);
+                return nullptr;
+            }
+            shape = inner->shape;
+        } else if (shape->kind == Kind::Vec3 && vector_axis(name) >= 0) {
+            static const Shape kAxis{Kind::Float};
+            shape = &kAxis;
+        } else {
+            error = fmt::format("{} holds {}, which has no member \"{}\"", path, describe(*shape),
+                                name);
+            return nullptr;
+        }
+        path += "." + name;
+    }
+    return shape;
+}
+
 const Shape* member_shape(const FieldInfo& field, const FieldName& member, std::string& error) {
     const Shape* shape = field.shape;
-    if (member.index) {
+    if (member.index || member.append) {
         if (shape->kind != Kind::List) {
             error = fmt::format("{} is not a list, so it takes no index", field.name);
             return nullptr;
         }
-        return shape->element;
+        return walk_members(shape->element, member, error);
     }
     if (shape->kind == Kind::List) {
         error = fmt::format("{} is a list: name one element, {}[I]", field.name, field.name);
         return nullptr;
     }
-    return shape;
+    return walk_members(shape, member, error);
+}
+
+// The value the members name inside `at`; null with `error` set when one is missing.
+Value* member_value(Value& at, const FieldName& member, std::string& error) {
+    Value* value = &at;
+    for (const std::string& name : member.members) {
+        if (!value->is<ValueRecord>()) {
+            error = fmt::format("{} holds {}, not a record", member.text(), describe(*value));
+            return nullptr;
+        }
+        Value* inner = nullptr;
+        for (auto& [key, item] : std::get<ValueRecord>(value->data))
+            if (key == name)
+                inner = &item;
+        if (!inner) {
+            error = fmt::format("{} has no member \"{}\"", member.text(), name);
+            return nullptr;
+        }
+        value = inner;
+    }
+    return value;
+}
+
+// Splits a trailing vector axis (`.x`) off the members: the vector is read or written whole.
+int trailing_axis(const Value& root, FieldName& member, std::string& error) {
+    if (member.members.empty() || vector_axis(member.members.back()) < 0)
+        return -1;
+    FieldName outer = member;
+    outer.members.pop_back();
+    Value copy = root;
+    Value* holder = member_value(copy, outer, error);
+    if (!holder || !holder->is<Vec3>())
+        return -1;
+    const int axis = vector_axis(member.members.back());
+    member = std::move(outer);
+    return axis;
 }
 
 // The reference a field of `shape` takes for `object`.
@@ -56,6 +128,18 @@ GameObject* referenced_object(Engine& engine, const Value& value) {
 
 }  // namespace
 
+std::string check_member_names(const FieldInfo& field, const FieldName& member) {
+    std::string error;
+    const Shape* shape = field.shape;
+    if (member.index || member.append) {
+        if (shape->kind != Kind::List)
+            return fmt::format("{} is not a list, so it takes no index", field.name);
+        shape = shape->element;
+    }
+    walk_members(shape, member, error);
+    return error;
+}
+
 std::string check_value_for_field(const FieldInfo& field, const FieldName& member,
                                   const ValueArg& value, bool allow_object) {
     std::string error;
@@ -87,10 +171,14 @@ std::string check_value_for_field(const FieldInfo& field, const FieldName& membe
             fits = true;
             break;
         case Kind::Vec3:
+            fits = value.value.is<Vec3>();
+            break;
         case Kind::List:
         case Kind::Record:
-            return fmt::format("{} holds {}, which a script cannot write or compare", name,
-                               describe(*shape));
+            return fmt::format(
+                "{} holds {}, which a script cannot write or compare whole: name "
+                "one element or member",
+                name, describe(*shape));
     }
     if (fits)
         return {};
@@ -99,17 +187,24 @@ std::string check_value_for_field(const FieldInfo& field, const FieldName& membe
 
 std::string read_member(const Component& owner, const FieldInfo& field, const FieldName& member,
                         Value& out) {
-    out = field.get(&owner);
-    if (!member.index)
-        return {};
-    if (!out.is<ValueList>())
-        return fmt::format("{} is not a list", field.name);
-    const ValueList& list = out.as<ValueList>();
-    if (*member.index >= list.size())
-        return fmt::format("{} has {} elements, so no [{}]", field.name, list.size(),
-                           *member.index);
-    Value element = list[*member.index];
-    out = std::move(element);
+    Value whole = field.get(&owner);
+    Value* at = &whole;
+    if (member.index) {
+        if (!whole.is<ValueList>())
+            return fmt::format("{} is not a list", field.name);
+        auto& list = std::get<ValueList>(whole.data);
+        if (*member.index >= list.size())
+            return fmt::format("{} has {} elements, so no [{}]", field.name, list.size(),
+                               *member.index);
+        at = &list[*member.index];
+    }
+    std::string error;
+    FieldName inner = member;
+    const int axis = trailing_axis(*at, inner, error);
+    Value* value = member_value(*at, inner, error);
+    if (!value)
+        return error;
+    out = axis >= 0 ? Value(double(axis_of(std::get<Vec3>(value->data), axis))) : *value;
     return {};
 }
 
@@ -125,16 +220,32 @@ std::string write_member(Engine& engine, Component& owner, const FieldInfo& fiel
         if (!error.empty())
             return error;
     }
-    if (member.index) {
-        Value list = field.get(&owner);
-        auto& items = std::get<ValueList>(list.data);
-        if (*member.index >= items.size())
+    Value whole = field.get(&owner);
+    Value* at = &whole;
+    if (member.index || member.append) {
+        auto& items = std::get<ValueList>(whole.data);
+        if (member.append) {
+            // A new element starts as a copy of the last one, or empty, and takes the
+            // value (or the value's member) after.
+            items.push_back(items.empty() || member.members.empty() ? Value() : items.back());
+            at = &items.back();
+        } else if (*member.index >= items.size()) {
             return fmt::format("{} has {} elements, so no [{}]", field.name, items.size(),
                                *member.index);
-        items[*member.index] = std::move(v);
-        v = std::move(list);
+        } else {
+            at = &items[*member.index];
+        }
     }
-    error = field.set(&owner, v, ConvertContext{&engine.entities()});
+    FieldName inner = member;
+    const int axis = trailing_axis(*at, inner, error);
+    Value* slot = member_value(*at, inner, error);
+    if (!slot)
+        return error;
+    if (axis >= 0)
+        axis_of(std::get<Vec3>(slot->data), axis) = float(v.as_number());
+    else
+        *slot = std::move(v);
+    error = field.set(&owner, whole, ConvertContext{&engine.entities()});
     return error.empty() ? std::string() : fmt::format("{}: {}", member.text(), error);
 }
 
@@ -179,6 +290,10 @@ Comparison compare_member(Engine& engine, const Component& owner, const FieldInf
         return result;
     }
     result.found = describe(found);
+    if (found.is<Vec3>() && expected.value.is<Vec3>()) {
+        result.equal = distance(found.as<Vec3>(), expected.value.as<Vec3>()) <= kVectorTolerance;
+        return result;
+    }
     if (found.is_number() && expected.value.is_number()) {
         // Integer fields compare exactly; anything with a float in it within the tolerance.
         if (found.is<int64_t>() && expected.value.is<int64_t>())

@@ -12,10 +12,16 @@ class Engine;
 namespace vexo::scenario {
 
 // Reading, writing and comparing one behaviour field as `set` and `expect field` name it:
-// FIELD, or FIELD[I] for one element of a list field.
+// FIELD, FIELD[I] for one element of a list field, FIELD[+] for a new last element, and
+// .member after either for a record's member or a vector's x, y or z.
 
 // Floats compare equal within this much.
 inline constexpr double kFloatTolerance = 1e-4;
+// Vectors: the distance between them.
+inline constexpr double kVectorTolerance = 1e-3;
+
+// The shape FIELD names with its index and members: "" or why it names nothing.
+std::string check_member_names(const FieldInfo& field, const FieldName& member);
 
 // Whether `value` suits the field (or the element): "" when it does, else why not, starting
 // with the field's name. `allow_object`: the value may name a scene object.

@@ -62,14 +62,24 @@ std::string parse_target_at(std::string_view s, size_t& pos, TargetName& out) {
     return {};
 }
 
-std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, FieldName& out) {
+// What a field name may carry after the name.
+enum class FieldForm {
+    Plain,    // a method: nothing
+    Indexed,  // [I]
+    Full,     // [I] or [+], then .members
+};
+
+std::string parse_field_at(std::string_view s, size_t& pos, FieldForm form, FieldName& out) {
     const size_t start = pos;
+    out = FieldName{};
     out.name = read_ident(s, pos);
-    out.index.reset();
     if (out.name.empty())
         return fmt::format("\"{}\" does not start with a field name", s.substr(start));
-    if (pos < s.size() && s[pos] == '[') {
-        if (!allow_index)
+    if (form == FieldForm::Full && s.substr(pos, 3) == "[+]") {
+        out.append = true;
+        pos += 3;
+    } else if (pos < s.size() && s[pos] == '[') {
+        if (form == FieldForm::Plain)
             return fmt::format("\"{}\" cannot take an index", out.name);
         size_t close = s.find(']', pos);
         size_t index = 0;
@@ -79,6 +89,13 @@ std::string parse_field_at(std::string_view s, size_t& pos, bool allow_index, Fi
                                s.substr(start));
         out.index = index;
         pos = close + 1;
+    }
+    while (form == FieldForm::Full && pos < s.size() && s[pos] == '.') {
+        ++pos;
+        std::string member = read_ident(s, pos);
+        if (member.empty())
+            return fmt::format("\"{}\" needs a member name after the dot", s.substr(start));
+        out.members.push_back(std::move(member));
     }
     return {};
 }
@@ -135,7 +152,7 @@ std::string parse_object_text(std::string_view s, bool allow_named, ObjectName& 
         out.base = ObjectName::Base::Carrier;
         if (pos < s.size() && s[pos] == '.') {
             ++pos;
-            error = parse_field_at(s, pos, true, out.field);
+            error = parse_field_at(s, pos, FieldForm::Indexed, out.field);
             if (!error.empty())
                 return error;
             out.base = ObjectName::Base::Referenced;
@@ -165,7 +182,14 @@ void collect_named(const GameObject& object, std::string_view name, std::vector<
 }  // namespace
 
 std::string FieldName::text() const {
-    return index ? fmt::format("{}[{}]", name, *index) : name;
+    std::string out = name;
+    if (index)
+        out += fmt::format("[{}]", *index);
+    if (append)
+        out += "[+]";
+    for (const std::string& member : members)
+        out += "." + member;
+    return out;
 }
 
 std::string parse_object(std::string_view text, ObjectName& out) {
@@ -180,7 +204,7 @@ std::string parse_target(std::string_view text, TargetName& out) {
     return error;
 }
 
-std::string parse_member(std::string_view text, bool allow_index, TargetName& target,
+std::string parse_member(std::string_view text, bool is_field, TargetName& target,
                          FieldName& member) {
     size_t pos = 0;
     std::string error = parse_target_at(text, pos, target);
@@ -189,7 +213,7 @@ std::string parse_member(std::string_view text, bool allow_index, TargetName& ta
     if (pos >= text.size() || text[pos] != '.')
         return fmt::format("\"{}\" needs a member: write {}.NAME", text, target.text);
     ++pos;
-    error = parse_field_at(text, pos, allow_index, member);
+    error = parse_field_at(text, pos, is_field ? FieldForm::Full : FieldForm::Plain, member);
     if (error.empty() && pos != text.size())
         error = fmt::format("unexpected \"{}\" in \"{}\"", text.substr(pos), text);
     return error;
@@ -201,7 +225,7 @@ std::string parse_type_field(std::string_view text, std::string& type, FieldName
     if (type.empty() || pos >= text.size() || text[pos] != '.')
         return fmt::format("\"{}\" is not TYPE.FIELD", text);
     ++pos;
-    std::string error = parse_field_at(text, pos, true, field);
+    std::string error = parse_field_at(text, pos, FieldForm::Indexed, field);
     if (error.empty() && pos != text.size())
         error = fmt::format("unexpected \"{}\" in \"{}\"", text.substr(pos), text);
     return error;
@@ -227,19 +251,24 @@ const TypeInfo* find_type(std::string_view name, std::string& error) {
     return type;
 }
 
-Component* resolve_target(Engine& engine, const TargetName& target, std::string& error) {
+Component* resolve_target(Engine& engine, const TargetName& target, std::string& error,
+                          bool* absent) {
+    bool ignored = false;
+    bool& missing = absent ? *absent : ignored;
+    missing = false;
     const TypeInfo* type = find_type(target.type, error);
     if (!type)
         return nullptr;
     std::vector<Component*> found;
     if (target.object) {
-        GameObject* object = resolve_object(engine, *target.object, error);
+        GameObject* object = resolve_object(engine, *target.object, error, absent);
         if (!object)
             return nullptr;
         for (const auto& c : object->components())
             if (c->type().is_a(*type))
                 found.push_back(c.get());
         if (found.empty()) {
+            missing = true;
             error = fmt::format("{} has no {}", path_of(*object), target.type);
             return nullptr;
         }
@@ -253,6 +282,7 @@ Component* resolve_target(Engine& engine, const TargetName& target, std::string&
     // Instances on inactive objects count: a script checks them as much as live ones.
     found = engine.world().find_components(*type, true);
     if (found.empty()) {
+        missing = true;
         error = fmt::format("there is no {} in the scene", target.type);
         return nullptr;
     }
@@ -269,7 +299,11 @@ Component* resolve_target(Engine& engine, const TargetName& target, std::string&
     return found.front();
 }
 
-GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& error) {
+GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& error,
+                           bool* absent) {
+    bool ignored = false;
+    bool& missing = absent ? *absent : ignored;
+    missing = false;
     World& world = engine.world();
     GameObject* object = nullptr;
     switch (ref.base) {
@@ -279,6 +313,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
                 if (root->name() == ref.name)
                     found.push_back(root);
             if (found.size() != 1) {
+                missing = found.empty();
                 error =
                     found.empty()
                         ? fmt::format("there is no root object named \"{}\"", ref.name)
@@ -291,6 +326,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
         case ObjectName::Base::RootAt: {
             const auto& roots = world.roots();
             if (ref.index >= roots.size()) {
+                missing = true;
                 error =
                     fmt::format("there are {} root objects, so no /#{}", roots.size(), ref.index);
                 return nullptr;
@@ -303,6 +339,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
             for (GameObject* root : world.roots())
                 collect_named(*root, ref.name, found);
             if (found.size() != 1) {
+                missing = found.empty();
                 error = found.empty() ? fmt::format("there is no object named \"{}\"", ref.name)
                                       : fmt::format("{} objects are named \"{}\": give a path",
                                                     found.size(), ref.name);
@@ -312,14 +349,14 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
             break;
         }
         case ObjectName::Base::Carrier: {
-            Component* c = resolve_target(engine, ref.target, error);
+            Component* c = resolve_target(engine, ref.target, error, absent);
             if (!c)
                 return nullptr;
             object = &c->game_object();
             break;
         }
         case ObjectName::Base::Referenced: {
-            Component* c = resolve_target(engine, ref.target, error);
+            Component* c = resolve_target(engine, ref.target, error, absent);
             if (!c)
                 return nullptr;
             const std::string what = ref.target.text + "." + ref.field.text();
@@ -349,6 +386,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
             SceneEntity* entity =
                 value.is_none() ? nullptr : engine.entities().resolve(value.as<Handle>());
             if (!entity) {
+                missing = true;
                 error = fmt::format("{} refers to nothing", what);
                 return nullptr;
             }
@@ -362,6 +400,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
         if (step.name.empty()) {
             next = object->child(step.index);
             if (!next) {
+                missing = true;
                 error = fmt::format("{} has {} children, so no /#{}", path_of(*object),
                                     object->child_count(), step.index);
                 return nullptr;
@@ -376,6 +415,7 @@ GameObject* resolve_object(Engine& engine, const ObjectName& ref, std::string& e
                 ++count;
             }
             if (count != 1) {
+                missing = count == 0;
                 error =
                     count == 0
                         ? fmt::format("{} has no child named \"{}\"", path_of(*object), step.name)

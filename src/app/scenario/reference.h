@@ -27,10 +27,13 @@ struct TargetName {
     std::string text;                          // as written
 };
 
-// `name` or `name[I]`: a field, or one element of a list field.
+// `name`, `name[I]` (one element of a list field) or `name[+]` (a new element at the end,
+// for `set`), then any number of `.member` (a record's member, or x, y, z of a vector).
 struct FieldName {
     std::string name;
     std::optional<size_t> index;
+    bool append = false;
+    std::vector<std::string> members;
     std::string text() const;
 };
 
@@ -59,8 +62,9 @@ struct ObjectName {
 // Parsers return "" on success, else what is wrong with the text.
 std::string parse_object(std::string_view text, ObjectName& out);
 std::string parse_target(std::string_view text, TargetName& out);
-// TARGET.MEMBER, where MEMBER is a field (with an optional [I] when `allow_index`) or a method.
-std::string parse_member(std::string_view text, bool allow_index, TargetName& target,
+// TARGET.MEMBER, where MEMBER is a field (with an optional [I] or [+] and .members when
+// `is_field`) or a method.
+std::string parse_member(std::string_view text, bool is_field, TargetName& target,
                          FieldName& member);
 // TYPE.FIELD or TYPE.FIELD[I]
 std::string parse_type_field(std::string_view text, std::string& type, FieldName& field);
@@ -74,9 +78,13 @@ struct NamedField {
 void collect_names(const TargetName& target, std::vector<NamedField>& out);
 void collect_names(const ObjectName& object, std::vector<NamedField>& out);
 
-// Lookups against a running engine. On failure they return null and say why in `error`.
+// Lookups against a running engine. On failure they return null and say why in `error`;
+// `absent`, when given, tells a name that finds nothing (destroyed, or never there) from
+// one that cannot be resolved (several candidates, a field that holds no reference).
 const TypeInfo* find_type(std::string_view name, std::string& error);
-Component* resolve_target(Engine& engine, const TargetName& target, std::string& error);
-GameObject* resolve_object(Engine& engine, const ObjectName& object, std::string& error);
+Component* resolve_target(Engine& engine, const TargetName& target, std::string& error,
+                          bool* absent = nullptr);
+GameObject* resolve_object(Engine& engine, const ObjectName& object, std::string& error,
+                           bool* absent = nullptr);
 
 }  // namespace vexo::scenario

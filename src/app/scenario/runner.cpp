@@ -41,6 +41,8 @@ std::string Runner::load_scene(const SceneArg& scene) {
                                list.size());
         name = list[*scene.index];
     }
+    // The scene takes the pending overrides, whether it loads or not.
+    overrides.clear();
     std::string error = scenes.load_now(name);
     if (!error.empty())
         return error;

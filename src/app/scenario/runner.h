@@ -24,6 +24,8 @@ struct Environment {
         add_override;
     // The analytics SDK, whose events `expect analytics` reads; null in a build without one.
     const Analytics* analytics = nullptr;
+    // The plan file that `ads plan play` reads: the one `vexo play` plays with.
+    std::string play_ads_plan = {};
 };
 
 // Runs script commands against an engine. Keeps what expectations carry from one to the
@@ -52,6 +54,13 @@ class Runner {
     size_t log_start = 0;        // first log line a log expectation looks at
     size_t analytics_start = 0;  // first event an analytics expectation looks at
     size_t url_start = 0;        // first opened address an address expectation looks at
+    // The `override` lines since the last scene load, which `add` applies to what it adds.
+    struct Override {
+        std::string type;
+        FieldName field;
+        Value value;
+    };
+    std::vector<Override> overrides;
 
   private:
     Environment environment_;

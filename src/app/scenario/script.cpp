@@ -117,14 +117,41 @@ std::string parse_arg(const ArgSlot& slot, const Token& token, Arg& out) {
                 return fmt::format("{} is empty", slot.placeholder);
             out = s;
             return {};
+        case ArgKind::Free:
+            out = s;
+            return {};
+        case ArgKind::Type:
+            if (token.quoted || s.empty())
+                return fmt::format("{} is a type name, like Probe", slot.placeholder);
+            out = s;
+            return {};
+        case ArgKind::Target: {
+            TargetName target;
+            if (std::string error = parse_target(s, target); !error.empty())
+                return error;
+            out = std::move(target);
+            return {};
+        }
+        case ArgKind::Time: {
+            UtcTime time;
+            if (!token.quoted)
+                return fmt::format("{} must be a quoted time, like \"2026-01-01T09:00:00Z\"",
+                                   slot.placeholder);
+            if (std::string error = parse_utc_time(s, time); !error.empty())
+                return error;
+            out = time;
+            return {};
+        }
         case ArgKind::Text:
             if (!token.quoted)
                 return fmt::format("{} must be a quoted text, like \"{}\"", slot.placeholder, s);
             out = s;
             return {};
-        case ArgKind::Value: {
+        case ArgKind::Value:
+        case ArgKind::Argument: {
             ValueArg value;
-            if (std::string error = parse_value(token, value); !error.empty())
+            if (std::string error = parse_value(token, value, slot.kind == ArgKind::Argument);
+                !error.empty())
                 return error;
             out = std::move(value);
             return {};
@@ -156,9 +183,9 @@ std::string parse_arg(const ArgSlot& slot, const Token& token, Arg& out) {
         case ArgKind::Pattern: {
             if (!token.quoted)
                 return fmt::format("{} must be a quoted text, like \"{}\"", slot.placeholder, s);
-            LinePattern pattern{s, token.wildcard};
-            if (pattern.prefix)
-                pattern.text.pop_back();
+            LinePattern pattern;
+            if (std::string error = LinePattern::make(s, token.stars, pattern); !error.empty())
+                return error;
             out = std::move(pattern);
             return {};
         }
@@ -194,9 +221,8 @@ std::string check_named(const NamedField& named) {
         return fmt::format("{} has no field \"{}\" (its fields: {})", named.type, named.field->name,
                            names.empty() ? "none" : known_names(names));
     }
-    if (named.field->index && field->shape->kind != Kind::List)
-        return fmt::format("{}.{} is not a list, so it takes no index", named.type,
-                           named.field->name);
+    if (std::string error = check_member_names(*field, *named.field); !error.empty())
+        return named.type + "." + error;
     return {};
 }
 
@@ -213,6 +239,16 @@ std::string check_call(const TypeInfo& type, const std::string& name, const Valu
     if (value && value->object)
         return fmt::format("{}.{}: a method takes a number, true/false or a text", type.name(),
                            name);
+    if (value && !value->word.empty()) {
+        const auto& words = method->argument_words;
+        if (std::find(words.begin(), words.end(), value->word) != words.end())
+            return {};
+        if (words.empty())
+            return fmt::format("{}.{} takes no named value, so not {}", type.name(), name,
+                               value->word);
+        return fmt::format("{}.{} takes one of {} (or a number), not {}", type.name(), name,
+                           known_names(words), value->word);
+    }
     std::string error = check_argument(*method, value ? value->value : Value());
     return error.empty() ? error : type.name() + "." + error;
 }
@@ -227,7 +263,21 @@ void check_command(const Command& command, std::vector<std::string>& errors) {
             collect_names(*object, names);
         if (const auto* value = std::get_if<ValueArg>(&arg))
             collect_value_names(*value, names);
+        if (const auto* target = std::get_if<TargetName>(&arg))
+            collect_names(*target, names);
+        if (slots[i].kind == ArgKind::Type) {
+            std::string error;
+            const TypeInfo* type = find_type(std::get<std::string>(arg), error);
+            if (type && type->is_abstract())
+                error =
+                    fmt::format("{} is abstract: name a type that can be created", type->name());
+            if (!error.empty())
+                errors.push_back(std::move(error));
+        }
         if (const auto* member = std::get_if<MemberArg>(&arg)) {
+            if (member->member.append && command.info->name != "set")
+                errors.push_back(
+                    fmt::format("{}: only set appends to a list ([+])", member->member.text()));
             collect_names(member->target, names);
             if (slots[i].kind == ArgKind::Field)
                 names.push_back({member->target.type, &member->member});
@@ -293,15 +343,15 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
         if (line[pos] == '"') {
             const size_t start = pos++;
             bool closed = false;
-            bool last_escaped = false;
             while (pos < n) {
                 char c = line[pos++];
                 if (c == '"') {
                     closed = true;
                     break;
                 }
-                last_escaped = c == '\\';
-                if (last_escaped) {
+                if (c == '*')
+                    token.stars.push_back(token.text.size());
+                if (c == '\\') {
                     if (pos >= n)
                         break;
                     char e = line[pos++];
@@ -317,7 +367,17 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
             if (pos < n && !is_space(line[pos]))
                 return fmt::format("text \"{}\" must be followed by a space", token.text);
             token.quoted = true;
-            token.wildcard = !token.text.empty() && token.text.back() == '*' && !last_escaped;
+        } else if (line[pos] == '(') {
+            // A vector: `(1, 2, 3)` is one word, spaces and all.
+            const size_t start = pos;
+            const size_t close = line.find(')', pos);
+            if (close == std::string_view::npos)
+                return fmt::format("{} has no closing parenthesis", line.substr(start));
+            pos = close + 1;
+            if (pos < n && !is_space(line[pos]))
+                return fmt::format("{} must be followed by a space",
+                                   line.substr(start, pos - start));
+            token.text = std::string(line.substr(start, pos - start));
         } else {
             const size_t start = pos;
             while (pos < n && !is_space(line[pos])) {
@@ -333,7 +393,88 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
     return {};
 }
 
-std::string parse_value(const Token& token, ValueArg& out) {
+namespace {
+
+// `(X, Y, Z)`: three numbers, commas between them, spaces anywhere.
+std::string parse_vector(std::string_view s, Vec3& out) {
+    std::string_view inside = s.substr(1, s.size() - 2);
+    float parts[3] = {0, 0, 0};
+    size_t count = 0;
+    while (true) {
+        const size_t comma = inside.find(',');
+        std::string_view part = inside.substr(0, comma);
+        while (!part.empty() && is_space(part.front()))
+            part.remove_prefix(1);
+        while (!part.empty() && is_space(part.back()))
+            part.remove_suffix(1);
+        Value number;
+        if (count == 3 || !parse_number(part, number).empty())
+            return fmt::format("\"{}\" is not a vector: write (X, Y, Z) with three numbers", s);
+        parts[count++] = float(number.as_number());
+        if (comma == std::string_view::npos)
+            break;
+        inside.remove_prefix(comma + 1);
+    }
+    if (count != 3)
+        return fmt::format("\"{}\" is not a vector: write (X, Y, Z) with three numbers", s);
+    out = Vec3(parts[0], parts[1], parts[2]);
+    return {};
+}
+
+bool is_name(std::string_view s) {
+    if (s.empty() || !((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z')))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+    // Howard Hinnant's days-from-civil: proleptic Gregorian days since 1970-01-01.
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+std::string parse_utc_time(std::string_view text, UtcTime& out) {
+    auto bad = [text] {
+        return fmt::format(
+            "\"{}\" is not a UTC time: write \"YYYY-MM-DDTHH:MM:SSZ\", like "
+            "\"2026-01-01T09:00:00Z\"",
+            text);
+    };
+    // Positions of the digits and separators of YYYY-MM-DDTHH:MM:SSZ.
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kShape.size())
+        return bad();
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i])
+            return bad();
+    }
+    auto number = [&](size_t at, size_t width) {
+        int value = 0;
+        std::from_chars(text.data() + at, text.data() + at + width, value);
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int month_days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > month_days[month - 1] || hour > 23 ||
+        minute > 59 || second > 59)
+        return fmt::format("\"{}\" is not a date and time that exists", text);
+    out.seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return {};
+}
+
+std::string parse_value(const Token& token, ValueArg& out, bool allow_word) {
     out = ValueArg{};
     const std::string& s = token.text;
     out.text = token.quoted ? fmt::format("\"{}\"", s) : s;
@@ -354,20 +495,78 @@ std::string parse_value(const Token& token, ValueArg& out) {
         out.object = std::move(object);
         return {};
     }
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+        Vec3 vector;
+        if (std::string error = parse_vector(s, vector); !error.empty())
+            return error;
+        out.value = Value(vector);
+        return {};
+    }
     if (std::string error = parse_number(s, out.value); error.empty())
         return {};
     if (looks_integral(s))
         return fmt::format("{} is too large", s);
+    if (allow_word && is_name(s)) {
+        out.word = s;
+        return {};
+    }
     return fmt::format(
-        "\"{}\" is not a value: write a number, true, false, \"text\", none or an object", s);
+        "\"{}\" is not a value: write a number, true, false, \"text\", none, "
+        "(X, Y, Z) or an object",
+        s);
+}
+
+std::string LinePattern::make(const std::string& text, const std::vector<size_t>& stars,
+                              LinePattern& out) {
+    out.pieces.clear();
+    size_t from = 0;
+    for (size_t star : stars) {
+        out.pieces.push_back(text.substr(from, star - from));
+        from = star + 1;
+    }
+    out.pieces.push_back(text.substr(from));
+    // Only stars would match every line, which checks nothing (`nolog "*X*"` is the way
+    // to say a text is absent).
+    if (!stars.empty() && stars.size() == text.size())
+        return fmt::format(
+            "\"{}\" matches every line: a pattern needs some text besides its "
+            "stars (\\* is a literal star)",
+            text);
+    return {};
 }
 
 bool LinePattern::matches(std::string_view line) const {
-    return prefix ? line.substr(0, text.size()) == text : line == text;
+    if (pieces.size() == 1)
+        return line == pieces[0];
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
+    if (line.size() < first.size() + last.size() || !line.starts_with(first) ||
+        !line.ends_with(last))
+        return false;
+    // The middle pieces in order, each as early as it can come: with only `*` wildcards
+    // the leftmost placement never loses a match.
+    std::string_view rest = line.substr(first.size(), line.size() - first.size() - last.size());
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const size_t at = rest.find(pieces[i]);
+        if (at == std::string_view::npos)
+            return false;
+        rest.remove_prefix(at + pieces[i].size());
+    }
+    return true;
 }
 
 std::string LinePattern::shown() const {
-    return fmt::format("\"{}{}\"", text, prefix ? "*" : "");
+    std::string out = "\"";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i)
+            out += '*';
+        for (char c : pieces[i]) {
+            if (c == '*' || c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
@@ -422,7 +621,9 @@ std::vector<ScriptError> parse_script(std::string_view source, Script& out) {
         size_t required = 0;
         for (const ArgSlot& slot : info->slots)
             required += slot.optional ? 0 : 1;
-        if (given < required || given > info->slots.size()) {
+        const bool splits_group = given > 0 && given < info->slots.size() &&
+                                  info->slots[given].optional && info->slots[given].group != given;
+        if (given < required || given > info->slots.size() || splits_group) {
             fail(fmt::format("usage: {}", info->usage()));
             continue;
         }

@@ -18,30 +18,42 @@ namespace vexo::scenario {
 struct Token {
     std::string text;
     bool quoted = false;
-    bool wildcard = false;  // quoted, and the last character is an unescaped `*`
+    std::vector<size_t> stars;  // quoted: where `text` has an unescaped `*`, in order
 };
 
 // Splits a line into words; a word that starts with `#` starts a comment, so `/#1` inside
-// an object path is not one. `content_end` receives where the comment (or the line) begins.
-// Returns "" or what is wrong with the line.
+// an object path is not one. A word that starts with `(` runs to its `)`, spaces and all,
+// so a vector `(1, 2, 3)` is one word. `content_end` receives where the comment (or the line)
+// begins. Returns "" or what is wrong with the line.
 std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* content_end = nullptr);
 
-// VALUE: an integer, a float, true/false, "text", none, or an object (/... or @...).
+// VALUE: an integer, a float, true/false, "text", none, a vector (X, Y, Z), or an object
+// (/... or @...). A method's argument may also be a bare word, an enumerated value's name.
 struct ValueArg {
-    Value value;                               // none when `object` is set
+    Value value;                               // none when `object` or `word` is set
     std::shared_ptr<const ObjectName> object;  // the value names a scene object
+    std::string word;                          // a bare name (`top`), where a VALUE allows one
     std::string text;                          // as written
 };
-std::string parse_value(const Token& token, ValueArg& out);
+// `allow_word`: a bare name that is no other value becomes `word` instead of an error.
+std::string parse_value(const Token& token, ValueArg& out, bool allow_word = false);
 
-// A line a script looks for in the log or the analytics events: the whole line, or with a
-// final `*`, any line that starts with the text before it.
+// A line a script looks for in the log, the analytics events or the opened addresses: the
+// whole line, where each unescaped `*` matches any run of characters (none included).
 struct LinePattern {
-    std::string text;
-    bool prefix = false;
+    std::vector<std::string> pieces;  // the literal texts between the stars; one: no star
     bool matches(std::string_view line) const;
-    std::string shown() const;  // as written, in quotes
+    std::string shown() const;  // as written, in quotes, literal stars escaped
+    // `text` with wildcards at the given positions; "" or why it cannot be a pattern.
+    static std::string make(const std::string& text, const std::vector<size_t>& stars,
+                            LinePattern& out);
 };
+
+// An instant written "YYYY-MM-DDTHH:MM:SSZ" (UTC), as seconds since the Unix epoch.
+struct UtcTime {
+    int64_t seconds = 0;
+};
+std::string parse_utc_time(std::string_view text, UtcTime& out);
 
 struct MemberArg {  // TARGET.FIELD, TARGET.FIELD[I] or TARGET.METHOD
     TargetName target;
@@ -57,8 +69,9 @@ struct SceneArg {  // a scene name, or a build index
 };
 
 // Integers are int64_t, seeds uint64_t, numbers double; words, texts and choices std::string.
-using Arg = std::variant<std::monostate, int64_t, uint64_t, double, std::string, ValueArg,
-                         ObjectName, MemberArg, TypeFieldArg, LinePattern, SceneArg>;
+using Arg =
+    std::variant<std::monostate, int64_t, uint64_t, double, std::string, ValueArg, ObjectName,
+                 MemberArg, TypeFieldArg, LinePattern, SceneArg, TargetName, UtcTime>;
 
 struct CommandInfo;
 

@@ -13,7 +13,8 @@ namespace vexo::scenario {
 
 // TEXT in quotes, with \" \\ and \* escaped.
 std::string quoted(std::string_view text);
-// A word as it is when the parser reads it so (no space, quote or leading #), else quoted.
+// A word as it is when the parser reads it so (no space, quote, leading # or leading (),
+// else quoted.
 std::string word(std::string_view text);
 // A scene's name as SCENE reads it: quoted when it would read as a build index.
 std::string scene_word(std::string_view name);

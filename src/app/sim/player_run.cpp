@@ -19,10 +19,6 @@ namespace vexo::sim {
 
 namespace {
 
-// Mixed into the stream of ad closes ("closes").
-constexpr uint64_t kClosesStream = 0x636c6f736573ULL;
-// More full-screen ads than a long run meets; after them every ad is watched out.
-constexpr int kQueuedEnds = 1000;
 // Game seconds past a player's patience without a level ending: the run is stuck.
 constexpr double kStuckMargin = 300;
 
@@ -39,15 +35,7 @@ int failures_in_a_row(const std::vector<autopilot::LevelRecord>& levels) {
 }
 
 std::string start_game(Engine& engine, const PreparedRun& run) {
-    const auto& build_list = engine.scenes().build_list();
-    if (build_list.empty())
-        return "the build list names no scene to start with";
-    if (!run.plan)
-        return run_commands(engine, play_start_commands(engine));
-    std::string error = run_commands(engine, {"scene " + scenario::scene_word(build_list.front())});
-    if (error.empty())
-        engine.service<ads::MobileAds>().plan() = *run.plan;
-    return error;
+    return run_commands(engine, play_start_commands(engine, run.settings.ads_plan));
 }
 
 void play(Engine& engine, const PreparedRun& run, PlayerRecord& record) {
@@ -105,14 +93,23 @@ void play(Engine& engine, const PreparedRun& run, PlayerRecord& record) {
 
 }  // namespace
 
-void queue_ad_closes(Engine& engine, uint64_t player_seed, const Profile& profile) {
-    ads::FillPlan& plan = engine.service<ads::MobileAds>().plan();
-    if (!plan.ends.empty() || profile.close_early <= 0)
+void add_ad_closes(ads::FillPlan& plan, const Profile& profile) {
+    if (profile.close_early <= 0)
         return;
-    Random random(player_seed ^ kClosesStream);
-    for (int i = 0; i < kQueuedEnds; ++i)
-        plan.queue_end(random.value() < profile.close_early ? ads::ShowEnd::Closed
-                                                            : plan.default_end);
+    // Of the ads that would be watched out, the player closes this share early.
+    const auto closing = [&](ads::UnitRule& rule) {
+        // A unit without odds of its own ends its ads as the plan's default end.
+        const ads::ShowEnd end = plan.default_end;
+        ads::ShowEndOdds odds = rule.end_odds.value_or(ads::ShowEndOdds{
+            end == ads::ShowEnd::Watched ? 1.0 : 0.0, end == ads::ShowEnd::Closed ? 1.0 : 0.0,
+            end == ads::ShowEnd::Failed ? 1.0 : 0.0});
+        odds.closed += odds.watched * profile.close_early;
+        odds.watched *= 1 - profile.close_early;
+        rule.end_odds = odds;
+    };
+    closing(plan.default_rule);
+    for (auto& [unit, rule] : plan.units)
+        closing(rule);
 }
 
 PlayerRecord play_player(const PreparedRun& run, int64_t index) {
@@ -137,7 +134,7 @@ PlayerRecord play_player(const PreparedRun& run, int64_t index) {
         error = start_game(engine, run);
         if (!error.empty())
             return failed_record(index, record.seed, record.profile, error);
-        queue_ad_closes(engine, record.seed, record.profile);
+        add_ad_closes(engine.service<ads::MobileAds>().plan(), record.profile);
         play(engine, run, record);
     } catch (const std::exception& e) {
         return failed_record(index, record.seed, record.profile,

@@ -5,15 +5,15 @@
 #include "app/sim/player_record.h"
 #include "app/sim/run_settings.h"
 
-namespace vexo {
-class Engine;
+namespace vexo::ads {
+struct FillPlan;
 }
 
 namespace vexo::sim {
 
-// The ends that the player's early closes make of the full-screen ads it will meet,
-// queued in the fill plan (a plan that scripts its own ends keeps them).
-void queue_ad_closes(Engine& engine, uint64_t player_seed, const Profile& profile);
+// The player's early closes on top of the plan's own: of the full-screen ads each unit
+// would have watched out, the profile's share ends closed (no reward) instead.
+void add_ad_closes(ads::FillPlan& plan, const Profile& profile);
 
 // One simulated player: a fresh game and an empty save, the start-up scene, the
 // menus and the levels played by the autopilot with the player's profile, until the

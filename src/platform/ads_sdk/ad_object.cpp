@@ -1,6 +1,7 @@
 #include "platform/ads_sdk/ad_object.h"
 
 #include "platform/ads_sdk/mobile_ads.h"
+#include "platform/ads_sdk/unit_random.h"
 
 namespace vexo::ads::detail {
 
@@ -28,14 +29,16 @@ LoadAnswer AdObject::answer_load(MobileAds& ads, const std::string& unit_id) {
     ++stats.requests;
     const FillPlan& plan = ads.plan_;
     const UnitRule& rule = plan.rule_for(unit_id);
+    const LoadDraws draws = LoadDraws::take(ads.unit_random(unit_id, "load"));
     LoadAnswer answer;
-    answer.filled =
-        rule.fill && !(rule.no_fill_every > 0 && stats.requests % rule.no_fill_every == 0);
+    answer.filled = rule.fill &&
+                    !(rule.no_fill_every > 0 && stats.requests % rule.no_fill_every == 0) &&
+                    draws_fill(rule, draws);
     answer.error = {rule.code, rule.message};
-    answer.latency = rule.latency;
+    answer.latency = draw_latency(rule, draws);
     answer.reward = rule.reward;
-    answer.value = {plan.currency_code, rule.value_micros, AdValue::kEstimated};
-    if (!ads.engine_.device().online()) {
+    answer.value = {plan.currency_code, draw_value_micros(rule, draws), AdValue::kEstimated};
+    if (!ads.engine_.device().online() || plan.offline_at(ads.now())) {
         answer.filled = false;
         answer.error = {AdError::kNetworkError, "Network error."};
     }

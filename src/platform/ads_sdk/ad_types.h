@@ -66,6 +66,9 @@ using AdapterStatusMap = std::vector<AdapterStatus>;
 // Small (320x50), medium rectangle (300x250), small anchored adaptive, small smart.
 enum class BannerSize { Banner, MediumRectangle, Adaptive, Smart };
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// The positions as scripts name them, in the enumeration's order.
+inline constexpr std::string_view kBannerPositionWords[] = {
+    "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center"};
 
 // The width a caller passes to ask for a banner as wide as the screen.
 inline constexpr int kFullWidth = -1;

@@ -108,7 +108,7 @@ void BannerView::simulate_click() {
         if (self)
             EventAccess::raise(self->on_ad_opening);
     });
-    after<BannerView>(plan_of(sdk()).on_screen_seconds, [](BannerView* self) {
+    after<BannerView>(plan_of(sdk()).on_screen_seconds_for(unit_id()), [](BannerView* self) {
         if (self)
             EventAccess::raise(self->on_ad_closed);
     });

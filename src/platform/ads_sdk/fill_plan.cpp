@@ -47,8 +47,10 @@ void FillPlan::set_unit_fill(const std::string& unit_id, bool fill,
     rule.fill = fill;
     if (message)
         rule.message = std::move(*message);
-    if (latency)
+    if (latency) {
         rule.latency = std::max(0.0, *latency);
+        rule.latency_kind = LatencyKind::Fixed;
+    }
 }
 
 ShowEnd FillPlan::take_next_end() {
@@ -59,12 +61,29 @@ ShowEnd FillPlan::take_next_end() {
     return end;
 }
 
-FillPlan FillPlan::for_play(const std::vector<std::string>& always_fill_units) {
-    FillPlan plan;
-    plan.default_rule.no_fill_every = 4;
-    for (const std::string& unit_id : always_fill_units)
-        plan.unit(unit_id).no_fill_every = 0;
-    return plan;
+ShowEnd FillPlan::take_next_end(const std::string& unit_id, double draw) {
+    if (!ends.empty())
+        return take_next_end();
+    const UnitRule& rule = rule_for(unit_id);
+    return rule.end_odds ? rule.end_odds->pick(draw) : default_end;
+}
+
+double FillPlan::on_screen_seconds_for(const std::string& unit_id) const {
+    return rule_for(unit_id).on_screen_seconds.value_or(on_screen_seconds);
+}
+
+bool FillPlan::offline_at(double game_time) const {
+    return std::any_of(offline.begin(), offline.end(), [&](const OfflinePeriod& period) {
+        return game_time >= period.from && game_time < period.to;
+    });
+}
+
+ShowEnd ShowEndOdds::pick(double draw) const {
+    if (draw < watched)
+        return ShowEnd::Watched;
+    if (draw < watched + closed)
+        return ShowEnd::Closed;
+    return failed > 0 ? ShowEnd::Failed : (closed > 0 ? ShowEnd::Closed : ShowEnd::Watched);
 }
 
 std::string_view to_string(ShowEnd end) {
@@ -146,7 +165,10 @@ class PlanReader {
         const json::json_pointer top;
         if (!root.is_object())
             return fail(top, "expected a JSON object, found " + found(root));
-        if (!known_keys(root, top, {"init_latency", "adapters", "default", "units", "show"}))
+        if (!known_keys(root, top,
+                        {"init_latency", "adapters", "default", "units", "show", "offline"}))
+            return false;
+        if (root.contains("offline") && !offline(root["offline"], top / "offline", plan))
             return false;
         if (root.contains("init_latency") &&
             !seconds(root["init_latency"], top / "init_latency", plan.init_latency))
@@ -208,6 +230,18 @@ class PlanReader {
         out = value.get<double>();
         return true;
     }
+    bool probability(const json& value, const json::json_pointer& at, double& out) {
+        if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 1))
+            return fail(at, "expected a probability from 0 to 1, found " + found(value));
+        out = value.get<double>();
+        return true;
+    }
+    bool amount(const json& value, const json::json_pointer& at, double& out) {
+        if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
+            return fail(at, "expected a number >= 0, found " + found(value));
+        out = value.get<double>();
+        return true;
+    }
     template <class Int>
     bool integer(const json& value, const json::json_pointer& at, Int& out, int64_t min) {
         if (!value.is_number_integer() || value.get<int64_t>() < min ||
@@ -255,18 +289,42 @@ class PlanReader {
     }
 
     bool rule(const json& value, const json::json_pointer& at, UnitRule& out) {
-        if (!object(value, at) || !known_keys(value, at,
-                                              {"fill", "message", "code", "latency",
-                                               "no_fill_every", "reward", "value_micros"}))
+        if (!object(value, at) ||
+            !known_keys(
+                value, at,
+                {"fill", "fill_probability", "message", "code", "latency", "no_fill_every",
+                 "reward", "value_micros", "ecpm", "value_spread", "ends", "on_screen_seconds"}))
             return false;
         if (value.contains("fill") && !flag(value["fill"], at / "fill", out.fill))
             return false;
+        if (value.contains("fill_probability") &&
+            !probability(value["fill_probability"], at / "fill_probability", out.fill_probability))
+            return false;
+        if (value.contains("ecpm") && value.contains("value_micros"))
+            return fail(at / "ecpm", "give either ecpm or value_micros, not both");
+        if (value.contains("ecpm")) {
+            double ecpm = 0;
+            if (!amount(value["ecpm"], at / "ecpm", ecpm))
+                return false;
+            out.value_micros = std::llround(ecpm * 1000);
+        }
+        if (value.contains("value_spread") &&
+            !amount(value["value_spread"], at / "value_spread", out.value_spread))
+            return false;
+        if (value.contains("ends") && !end_odds(value["ends"], at / "ends", out))
+            return false;
+        if (value.contains("on_screen_seconds")) {
+            double on_screen = 0;
+            if (!seconds(value["on_screen_seconds"], at / "on_screen_seconds", on_screen))
+                return false;
+            out.on_screen_seconds = on_screen;
+        }
         if (value.contains("message") && !text(value["message"], at / "message", out.message))
             return false;
         if (value.contains("code") &&
             !integer(value["code"], at / "code", out.code, std::numeric_limits<int>::min()))
             return false;
-        if (value.contains("latency") && !seconds(value["latency"], at / "latency", out.latency))
+        if (value.contains("latency") && !latency(value["latency"], at / "latency", out))
             return false;
         if (value.contains("no_fill_every") &&
             !integer(value["no_fill_every"], at / "no_fill_every", out.no_fill_every, 0))
@@ -287,6 +345,95 @@ class PlanReader {
                                 "expected a number, found " + found(reward["amount"]));
                 out.reward.amount = reward["amount"].get<double>();
             }
+        }
+        return true;
+    }
+
+    // A number of seconds, {"uniform": [MIN, MAX]} or {"log_normal": {"median": S,
+    // "spread": SIGMA}}.
+    bool latency(const json& value, const json::json_pointer& at, UnitRule& out) {
+        if (!value.is_object()) {
+            out.latency_kind = LatencyKind::Fixed;
+            return seconds(value, at, out.latency);
+        }
+        if (value.size() != 1)
+            return fail(at,
+                        "expected seconds, {\"uniform\": [MIN, MAX]} or {\"log_normal\": "
+                        "{\"median\": S, \"spread\": SIGMA}}, found " +
+                            found(value));
+        if (value.contains("uniform")) {
+            const json& range = value["uniform"];
+            const json::json_pointer here = at / "uniform";
+            if (!range.is_array() || range.size() != 2)
+                return fail(here, "expected [MIN, MAX] in seconds, found " + found(range));
+            double min = 0;
+            double max = 0;
+            if (!seconds(range[0], here / 0, min) || !seconds(range[1], here / 1, max))
+                return false;
+            if (max < min)
+                return fail(here, "the longest latency is below the shortest");
+            out.latency_kind = LatencyKind::Uniform;
+            out.latency = min;
+            out.latency_max = max;
+            return true;
+        }
+        if (value.contains("log_normal")) {
+            const json& spec = value["log_normal"];
+            const json::json_pointer here = at / "log_normal";
+            if (!object(spec, here) || !known_keys(spec, here, {"median", "spread"}))
+                return false;
+            if (!spec.contains("median"))
+                return fail(here, "a log-normal latency needs a median");
+            double median = 0;
+            double spread = 0;
+            if (!seconds(spec["median"], here / "median", median))
+                return false;
+            if (spec.contains("spread") && !amount(spec["spread"], here / "spread", spread))
+                return false;
+            out.latency_kind = LatencyKind::LogNormal;
+            out.latency = median;
+            out.latency_spread = spread;
+            return true;
+        }
+        return known_keys(value, at, {"uniform", "log_normal"});
+    }
+
+    bool end_odds(const json& value, const json::json_pointer& at, UnitRule& out) {
+        if (!object(value, at) || !known_keys(value, at, {"watched", "closed", "failed"}))
+            return false;
+        ShowEndOdds odds{0, 0, 0};
+        if (value.contains("watched") &&
+            !probability(value["watched"], at / "watched", odds.watched))
+            return false;
+        if (value.contains("closed") && !probability(value["closed"], at / "closed", odds.closed))
+            return false;
+        if (value.contains("failed") && !probability(value["failed"], at / "failed", odds.failed))
+            return false;
+        const double sum = odds.watched + odds.closed + odds.failed;
+        if (std::abs(sum - 1) > 1e-6)
+            return fail(at, "the chances of watched, closed and failed add up to " +
+                                json(sum).dump() + ", not 1");
+        out.end_odds = odds;
+        return true;
+    }
+
+    bool offline(const json& value, const json::json_pointer& at, FillPlan& plan) {
+        if (!value.is_array())
+            return fail(at, "expected a list of {\"from\": S, \"to\": S}, found " + found(value));
+        for (size_t i = 0; i < value.size(); ++i) {
+            const json& entry = value[i];
+            const json::json_pointer here = at / i;
+            if (!object(entry, here) || !known_keys(entry, here, {"from", "to"}))
+                return false;
+            if (!entry.contains("from") || !entry.contains("to"))
+                return fail(here, "an offline period needs from and to");
+            OfflinePeriod period;
+            if (!seconds(entry["from"], here / "from", period.from) ||
+                !seconds(entry["to"], here / "to", period.to))
+                return false;
+            if (period.to < period.from)
+                return fail(here / "to", "the period ends before it starts");
+            plan.offline.push_back(period);
         }
         return true;
     }
@@ -378,7 +525,8 @@ std::optional<FillPlan> FillPlan::from_json_text(std::string_view text, std::str
     json parsed;
     try {
         parsed = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax fault, or a number beyond a double's range (out_of_range).
         error = std::string(source) + ": not valid JSON: " + e.what();
         return std::nullopt;
     }

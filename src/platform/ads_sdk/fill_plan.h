@@ -21,18 +21,53 @@ enum class ShowEnd { Watched, Closed, Failed };
 // or not at all.
 enum class PaidEvent { AtShow, AtEnd, Never };
 
+// How a unit's latency is drawn for each request.
+enum class LatencyKind {
+    Fixed,      // always `latency`
+    Uniform,    // between `latency` and `latency_max`
+    LogNormal,  // median `latency`, ln(latency) spread by `latency_spread`
+};
+
+// How a unit's shown full-screen ads end once the plan's queued ends are used up; the
+// three add up to 1.
+struct ShowEndOdds {
+    double watched = 1;
+    double closed = 0;
+    double failed = 0;
+    ShowEnd pick(double draw) const;  // draw in [0, 1)
+    bool operator==(const ShowEndOdds&) const = default;
+};
+
+// The network cannot be reached from `from` to `to` (game seconds): every load fails with
+// a network error.
+struct OfflinePeriod {
+    double from = 0;
+    double to = 0;
+    bool operator==(const OfflinePeriod&) const = default;
+};
+
 // What the ad network answers for one ad unit.
 struct UnitRule {
     static constexpr double kDefaultLatency = 0.5;
 
     bool fill = true;
+    // The chance that a request fills, drawn from the unit's own stream of the run's seed.
+    double fill_probability = 1;
     std::string message = "No fill.";  // the failure message when there is no fill
     int code = AdError::kNoFill;
     double latency = kDefaultLatency;  // game seconds from the request to the answer
+    LatencyKind latency_kind = LatencyKind::Fixed;
+    double latency_max = 0;     // Uniform: the longest latency
+    double latency_spread = 0;  // LogNormal: the standard deviation of ln(latency)
     // When > 0 a filling unit still has no fill on its Nth, 2Nth, ... request.
     int no_fill_every = 0;
     Reward reward{"Reward", 1};
-    int64_t value_micros = 1000;  // the paid event's value
+    // The paid event's value: the median when value_spread > 0 (the standard deviation of
+    // ln(value)). An eCPM of E is E * 1000 micros per impression.
+    int64_t value_micros = 1000;
+    double value_spread = 0;
+    std::optional<ShowEndOdds> end_odds;      // else the plan's default_end
+    std::optional<double> on_screen_seconds;  // else the plan's
     bool operator==(const UnitRule&) const = default;
 };
 
@@ -51,6 +86,7 @@ struct FillPlan {
     double on_screen_seconds = kDefaultOnScreenSeconds;
     PaidEvent paid_event = PaidEvent::AtShow;
     std::string currency_code = "USD";
+    std::vector<OfflinePeriod> offline;
 
     const UnitRule& rule_for(const std::string& unit_id) const;
     // The unit's rule, created as a copy of the default rule on first use.
@@ -62,11 +98,10 @@ struct FillPlan {
                        std::optional<double> latency = std::nullopt);
     void queue_end(ShowEnd end) { ends.push_back(end); }
     ShowEnd take_next_end();
-
-    // For play: every unit fills after the default latency except each unit's every
-    // fourth request, so the waterfalls get exercised; the listed units (the game's low
-    // tiers) always fill, so a placement always finds an ad in the end.
-    static FillPlan for_play(const std::vector<std::string>& always_fill_units);
+    // The next queued end, else the unit's odds at `draw` (in [0, 1)), else default_end.
+    ShowEnd take_next_end(const std::string& unit_id, double draw);
+    double on_screen_seconds_for(const std::string& unit_id) const;
+    bool offline_at(double game_time) const;
 
     // Errors name the source and the JSON pointer of the fault, e.g.
     // "plan.json: /units/high/latency: expected a number of seconds >= 0, found "soon"".

@@ -81,12 +81,13 @@ void FullScreenAd::show_full_screen(RewardCallback on_reward) {
     if (ads.on_screen_)
         return fail_show({AdError::kFullScreenAdShowing, "Another full-screen ad is showing."});
     loaded_ = false;
-    const ShowEnd end = ads.plan_.take_next_end();
+    const ShowEnd end =
+        ads.plan_.take_next_end(unit_id(), ads.unit_random(unit_id(), "show").uniform());
     if (end == ShowEnd::Failed)
         return fail_show({AdError::kShowFailed, "The ad failed to show."});
 
     const PaidEvent paid = ads.plan_.paid_event;
-    const double on_screen = ads.plan_.on_screen_seconds;
+    const double on_screen = ads.plan_.on_screen_seconds_for(unit_id());
     EndScheduler schedule_end = end_scheduler(std::move(on_reward));
     ads.on_screen_ = MobileAds::ShowOnScreen{};
     MobileAds::ShowOnScreen& shown = *ads.on_screen_;

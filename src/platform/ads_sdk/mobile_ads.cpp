@@ -95,6 +95,19 @@ const FillPlan& MobileAds::plan() const {
     return plan_;
 }
 
+UnitRandom& MobileAds::unit_random(const std::string& unit_id, std::string_view purpose) {
+    // A run that seeds the game again (a script's `seed`) starts the units' streams over.
+    if (engine_.random().seed() != random_seed_) {
+        random_.clear();
+        random_seed_ = engine_.random().seed();
+    }
+    auto key = std::make_pair(unit_id, std::string(purpose));
+    auto it = random_.find(key);
+    if (it == random_.end())
+        it = random_.emplace(key, UnitRandom(engine_.random().seed(), unit_id, purpose)).first;
+    return it->second;
+}
+
 UnitStats MobileAds::stats(const std::string& unit_id) const {
     check_main_thread();
     auto it = stats_.find(unit_id);

@@ -13,6 +13,7 @@
 #include "platform/ads_sdk/ad_types.h"
 #include "platform/ads_sdk/banner_layout.h"
 #include "platform/ads_sdk/fill_plan.h"
+#include "platform/ads_sdk/unit_random.h"
 #include "platform/engine/engine.h"
 
 namespace vexo::ads {
@@ -165,6 +166,9 @@ class MobileAds final : public EngineSystem {
     double now() const;
     void end_player_show_if_watched(double game_time);
     UnitStats& unit_stats(const std::string& unit_id) { return stats_[unit_id]; }
+    // The unit's stream for one purpose ("load", "show"), made from the run's seed when
+    // first asked.
+    UnitRandom& unit_random(const std::string& unit_id, std::string_view purpose);
     void queue_app_step(AppStep step);
     void run_app_steps();
     void run_sdk_thread();
@@ -176,6 +180,8 @@ class MobileAds final : public EngineSystem {
     // Touched by whichever thread has its turn; the hand-off orders the turns.
     FillPlan plan_;
     std::map<std::string, UnitStats> stats_;
+    std::map<std::pair<std::string, std::string>, UnitRandom> random_;
+    uint64_t random_seed_ = 0;  // the run's seed the streams were made from
     std::vector<AdapterConsent> consents_;
     bool initialized_ = false;
     // The accepted full-screen show until its end event; it holds the screen.

@@ -187,6 +187,15 @@ class TypeBuilder {
         return add_method(std::move(m));
     }
 
+    // Names the values of the last method's enumerated argument, value i by words[i], so
+    // that scripts can write `top` for 0.
+    TypeBuilder& argument_words(std::vector<std::string> words) {
+        assert(!info_.methods_.empty() && info_.methods_.back().argument == Kind::Int &&
+               "argument words name the values of an enumerated argument");
+        info_.methods_.back().argument_words = std::move(words);
+        return *this;
+    }
+
   private:
     TypeBuilder& add_method(MethodInfo m) {
         assert(!info_.find_method(m.name) && "method listed twice");

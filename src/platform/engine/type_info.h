@@ -62,6 +62,8 @@ struct MethodInfo {
     std::string name;
     bool has_argument = false;
     Kind argument = Kind::Any;  // Bool, Int, Float or String when has_argument
+    // An enumerated argument's values by name, value i at [i]; empty: numbers only.
+    std::vector<std::string> argument_words;
     std::function<void(Component&, const Value&)> call;
 };
 

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"[1]", "plan.json: top level: expected a JSON object, found [1]"},
         BadPlan{R"({"init_latncy": 1})",
                 "plan.json: /init_latncy: unknown key; expected one of init_latency, adapters, "
-                "default, units, show"},
+                "default, units, show, offline"},
         BadPlan{R"({"init_latency": -1})",
                 "plan.json: /init_latency: expected a number of seconds >= 0, found -1"},
         BadPlan{R"({"adapters": {"a": 1}})",
@@ -109,20 +109,63 @@ INSTANTIATE_TEST_SUITE_P(
             "plan.json: /units/a~1b~0c/latency: expected a number of seconds >= 0, found \"soon\""},
         BadPlan{R"({"units": {"u": {"reward": {"amount": "ten"}}}})",
                 "plan.json: /units/u/reward/amount: expected a number, found \"ten\""},
-        BadPlan{
-            R"({"units": {"u": {"fil": true}}})",
-            "plan.json: /units/u/fil: unknown key; expected one of fill, message, code, latency, "
-            "no_fill_every, reward, value_micros"},
+        BadPlan{R"({"units": {"u": {"fil": true}}})",
+                "plan.json: /units/u/fil: unknown key; expected one of fill, fill_probability, "
+                "message, "
+                "code, latency, no_fill_every, reward, value_micros, ecpm, value_spread, ends, "
+                "on_screen_seconds"},
+        BadPlan{R"({"units": {"u": {"fill_probability": 1.2}}})",
+                "plan.json: /units/u/fill_probability: expected a probability from 0 to 1, "
+                "found 1.2"},
+        BadPlan{R"({"default": {"fill_probability": "often"}})",
+                "plan.json: /default/fill_probability: expected a probability from 0 to 1, "
+                "found \"often\""},
+        BadPlan{R"({"units": {"u": {"latency": {"uniform": [0.5, -0.1]}}}})",
+                "plan.json: /units/u/latency/uniform/1: expected a number of seconds >= 0, "
+                "found -0.1"},
+        BadPlan{R"({"units": {"u": {"latency": {"uniform": [0.5, 0.2]}}}})",
+                "plan.json: /units/u/latency/uniform: the longest latency is below the shortest"},
+        BadPlan{R"({"units": {"u": {"latency": {"log_normal": {"spread": 0.3}}}}})",
+                "plan.json: /units/u/latency/log_normal: a log-normal latency needs a median"},
+        BadPlan{R"({"units": {"u": {"latency": {"log_normal": {"median": -1}}}}})",
+                "plan.json: /units/u/latency/log_normal/median: expected a number of seconds >= "
+                "0, found -1"},
+        BadPlan{R"({"units": {"u": {"latency": {"gamma": 2}}}})",
+                "plan.json: /units/u/latency/gamma: unknown key; expected one of uniform, "
+                "log_normal"},
+        BadPlan{R"({"units": {"u": {"ecpm": -2}}})",
+                "plan.json: /units/u/ecpm: expected a number >= 0, found -2"},
+        BadPlan{R"({"units": {"u": {"ecpm": 2, "value_micros": 5}}})",
+                "plan.json: /units/u/ecpm: give either ecpm or value_micros, not both"},
+        BadPlan{R"({"units": {"u": {"ends": {"watched": 0.5, "closed": 0.2}}}})",
+                "plan.json: /units/u/ends: the chances of watched, closed and failed add up to "
+                "0.7, not 1"},
+        BadPlan{R"({"units": {"u": {"ends": {"watched": 1.5}}}})",
+                "plan.json: /units/u/ends/watched: expected a probability from 0 to 1, found 1.5"},
+        BadPlan{R"({"units": {"u": {"on_screen_seconds": -3}}})",
+                "plan.json: /units/u/on_screen_seconds: expected a number of seconds >= 0, "
+                "found -3"},
+        BadPlan{R"({"offline": {"from": 1, "to": 2}})",
+                "plan.json: /offline: expected a list of {\"from\": S, \"to\": S}, found "
+                "{\"from\":1,\"to\":2}"},
+        BadPlan{R"({"offline": [{"from": 10}]})",
+                "plan.json: /offline/0: an offline period needs from and to"},
+        BadPlan{R"({"offline": [{"from": 10, "to": 5}]})",
+                "plan.json: /offline/0/to: the period ends before it starts"},
         BadPlan{R"({"show": {"ends": ["watched", "skipped"]}})",
                 "plan.json: /show/ends/1: expected watched, closed or failed, found \"skipped\""},
         BadPlan{
             R"({"show": {"paid_event": "later"}})",
             "plan.json: /show/paid_event: expected at_show, at_end or never, found \"later\""}));
 
-TEST(FillPlanJson, ASyntaxErrorNamesTheFile) {
-    std::string error;
-    EXPECT_FALSE(parse(R"({"init_latency": })", error));
-    EXPECT_EQ(error.rfind("plan.json: not valid JSON: ", 0), 0u) << error;
+TEST(FillPlanJson, TextThatIsNotJsonNamesTheFile) {
+    // The JSON library reports a number too large for a double as a range fault, not a
+    // syntax fault; either is a bad file, never an uncaught exception.
+    for (const char* text : {R"({"init_latency": })", R"({"init_latency": 0.5e22222222222})"}) {
+        std::string error;
+        EXPECT_FALSE(parse(text, error)) << text;
+        EXPECT_EQ(error.rfind("plan.json: not valid JSON: ", 0), 0u) << error;
+    }
 }
 
 TEST(FillPlanJson, NestingTooDeepIsRefusedWithTheLine) {
@@ -182,11 +225,46 @@ TEST(FillPlanCode, ShowEndsAreTakenInOrderThenTheDefault) {
     EXPECT_EQ(plan.take_next_end(), ShowEnd::Closed);
 }
 
-TEST(FillPlanCode, PlayPlanFillsMostAndTheNamedUnitsAlways) {
-    const FillPlan plan = FillPlan::for_play({"rewarded-low"});
-    EXPECT_TRUE(plan.default_rule.fill);
-    EXPECT_GT(plan.default_rule.no_fill_every, 1);
-    EXPECT_EQ(plan.rule_for("rewarded-low").no_fill_every, 0);
+TEST(FillPlanJson, ReadsChancesLatenciesValuesEndsAndOfflinePeriods) {
+    std::string error;
+    const std::optional<FillPlan> plan = parse(R"({
+      "offline": [{"from": 10, "to": 20}],
+      "default": {"fill_probability": 0.5, "latency": {"uniform": [0.2, 0.6]}},
+      "units": {
+        "u": {"latency": {"log_normal": {"median": 0.3, "spread": 0.4}}, "ecpm": 2.5,
+              "value_spread": 0.2, "ends": {"watched": 0.7, "closed": 0.2, "failed": 0.1},
+              "on_screen_seconds": 12},
+        "fixed": {"latency": 0.1}
+      }})",
+                                               error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->default_rule.latency_kind, LatencyKind::Uniform);
+    EXPECT_EQ(plan->default_rule.latency_max, 0.6);
+    const UnitRule& u = plan->rule_for("u");
+    EXPECT_EQ(u.fill_probability, 0.5) << "inherited from the default rule";
+    EXPECT_EQ(u.latency_kind, LatencyKind::LogNormal);
+    EXPECT_EQ(u.latency, 0.3);
+    EXPECT_EQ(u.latency_spread, 0.4);
+    EXPECT_EQ(u.value_micros, 2500) << "an eCPM of 2.5 is 2500 micros an impression";
+    EXPECT_EQ(u.value_spread, 0.2);
+    EXPECT_EQ(u.end_odds, (ShowEndOdds{0.7, 0.2, 0.1}));
+    EXPECT_EQ(plan->on_screen_seconds_for("u"), 12);
+    EXPECT_EQ(plan->on_screen_seconds_for("fixed"), FillPlan::kDefaultOnScreenSeconds);
+    EXPECT_EQ(plan->rule_for("fixed").latency_kind, LatencyKind::Fixed);
+    EXPECT_FALSE(plan->offline_at(9.9));
+    EXPECT_TRUE(plan->offline_at(10));
+    EXPECT_FALSE(plan->offline_at(20));
+}
+
+TEST(FillPlanCode, UnitOddsDecideEndsOnceTheQueueIsEmpty) {
+    FillPlan plan;
+    plan.unit("u").end_odds = ShowEndOdds{0.5, 0.3, 0.2};
+    plan.queue_end(ShowEnd::Failed);
+    EXPECT_EQ(plan.take_next_end("u", 0.1), ShowEnd::Failed) << "the queue comes first";
+    EXPECT_EQ(plan.take_next_end("u", 0.1), ShowEnd::Watched);
+    EXPECT_EQ(plan.take_next_end("u", 0.6), ShowEnd::Closed);
+    EXPECT_EQ(plan.take_next_end("u", 0.95), ShowEnd::Failed);
+    EXPECT_EQ(plan.take_next_end("other", 0.95), ShowEnd::Watched) << "no odds: default_end";
 }
 
 struct AdapterWord {

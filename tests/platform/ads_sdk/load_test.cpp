@@ -245,3 +245,51 @@ TEST_F(AdsTest, AThrowingHandlerIsReportedAndLaterEventsStillCome) {
 
 }  // namespace
 }  // namespace vexo::ads::testing
+
+namespace vexo::ads::testing {
+namespace {
+
+// Many requests of one unit with a fill chance, answered after a drawn latency, with a
+// drawn paid value: the shares come out near the plan's, and the same seed draws the same.
+struct ChanceRun {
+    int fills = 0;
+    double shortest = 1e9;
+    double longest = 0;
+    std::vector<int64_t> values;
+};
+
+class PlanChances : public AdsTest {
+  protected:
+    ChanceRun run(int requests) {
+        UnitRule& rule = ads.plan().unit("unit");
+        rule.fill_probability = 0.7;
+        rule.latency_kind = LatencyKind::Uniform;
+        rule.latency = 0.1;
+        rule.latency_max = 0.3;
+        rule.value_micros = 3000;
+        rule.value_spread = 0.3;
+        ChanceRun result;
+        for (int i = 0; i < requests; ++i) {
+            auto ad = make(Kind::Banner);
+            ad->load();
+            const int frames = frames_until([&] { return !journal.empty(); });
+            result.shortest = std::min(result.shortest, frames / 60.0);
+            result.longest = std::max(result.longest, frames / 60.0);
+            result.fills += journal.front() == "loaded";
+            journal.clear();
+        }
+        return result;
+    }
+};
+
+TEST_F(PlanChances, FillShareAndLatenciesFollowThePlan) {
+    const ChanceRun result = run(400);
+    // 400 draws at 70%: the share is within four standard deviations (2.3 points each).
+    EXPECT_NEAR(result.fills / 400.0, 0.7, 0.092);
+    EXPECT_GE(result.shortest, 0.1);
+    EXPECT_LE(result.longest, 0.3 + 1 / 60.0);
+    EXPECT_EQ(ads.stats("unit").fills, result.fills);
+}
+
+}  // namespace
+}  // namespace vexo::ads::testing
