@@ -57,6 +57,21 @@ std::string settings_from(const SimOptions& options, RunSettings& settings) {
     return {};
 }
 
+// `vexo play` as the failed player played (the overrides, which play does not take, are
+// named after it).
+std::string replay_command(const RunSettings& s, const PlayerRecord& p) {
+    std::string command = fmt::format(
+        "vexo play --headless --fast --save :memory: --seed {} --skill {} --ad-attitude {}", p.seed,
+        mix_name(s.skill), mix_name(s.attitude));
+    if (!s.ads_plan.empty())
+        command += " --ads " + s.ads_plan;
+    command += s.levels > 0 ? fmt::format(" --levels {}", s.levels)
+                            : fmt::format(" --seconds {}", s.minutes * 60);
+    if (!s.overrides.empty())
+        command += " (with the run's --override, which play does not take)";
+    return command;
+}
+
 void tell_failures(const MergedRun& run) {
     int told = 0;
     for (const PlayerRecord& p : run.players) {
@@ -66,13 +81,8 @@ void tell_failures(const MergedRun& run) {
             fmt::print("  ... (every failed player is in players.csv)\n");
             break;
         }
-        fmt::print(
-            "  player {} failed: {}\n    replay: vexo play --headless --fast --save :memory: "
-            "--seed {} --skill {} --ad-attitude {}{}\n",
-            p.index, p.failure, p.seed, mix_name(run.settings.skill),
-            mix_name(run.settings.attitude),
-            run.settings.levels > 0 ? fmt::format(" --levels {}", run.settings.levels)
-                                    : fmt::format(" --seconds {}", run.settings.minutes * 60));
+        fmt::print("  player {} failed: {}\n    replay: {}\n", p.index, p.failure,
+                   replay_command(run.settings, p));
     }
 }
 
