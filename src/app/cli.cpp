@@ -215,7 +215,7 @@ int run_cli(int argc, char** argv) {
         ->check(CLI::Range(1, 4096));
     sim_cmd->add_option("--levels", sim.levels,
                         "Each player stops once this many levels have ended (default: 5)");
-    sim_cmd->add_option("--minutes", sim.minutes, "... or after this many minutes of game time");
+    sim_cmd->add_option("--minutes", sim.minutes, "... or after this many minutes of play");
     sim_cmd->add_option("--seed", sim.seed, "The run's seed; each player's comes from it");
     sim_cmd->add_option("--skill", sim.skill, "The players' skill: low, mid, high or mixed");
     sim_cmd->add_option("--ad-attitude", sim.ad_attitude,
