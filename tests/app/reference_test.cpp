@@ -193,8 +193,8 @@ TEST(ScriptWords, NumbersAndWordsReadBackAsTheyWere) {
         EXPECT_EQ(std::signbit(read), std::signbit(value)) << text;
     }
     EXPECT_EQ(number(0.5f), "0.5") << "as short as it can be";
-    for (const char* text :
-         {"plain", "two words", "#hash", "quote\"d", "tab\there", "back\\slash*", "(paren"}) {
+    for (const char* text : {"plain", "two words", "#hash", "quote\"d", "tab\there", "back\\slash*",
+                             "(paren", "{brace"}) {
         Script script;
         ASSERT_TRUE(parse_script("text " + word(text) + " " + quoted(text), script).empty())
             << word(text);

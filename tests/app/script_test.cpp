@@ -4,6 +4,7 @@
 #include "app/scenario/commands.h"
 #include "app/scenario/script.h"
 #include "app_test_support.h"
+#include "platform/ui/register_ui_types.h"
 #include "support/probe.h"
 
 namespace vexo::testing {
@@ -73,6 +74,13 @@ const BadLine kBadLines[] = {
     {"set Probe.offset (1, 2, x)", "is not a vector"},
     {"set Probe.offset (1, 2, 3", "has no closing parenthesis"},
     {"set Probe.offset (1,2,3)x", "must be followed by a space"},
+    {"set Button.on_click[+] {method \"Ping\"", "has no closing brace"},
+    {"set Button.on_click[+] {method \"Ping\"}x", "must be followed by a space"},
+    {"set Button.on_click[+] {method}", "each member is written NAME VALUE"},
+    {"set Button.on_click[+] {\"method\" \"Ping\"}", "each member is written NAME VALUE"},
+    {"set Button.on_click[+] {method \"a\", method \"b\"}", "member method is given twice"},
+    {"set Button.on_click[+] {method {a 1}}", "must be followed by a space"},
+    {"set Button.on_click[+] {argument (1, 2)}", "is not a vector"},
     {"set Probe.label top", "\"top\" is not a value"},
     {"press Rig", "\"Rig\" is not an object: write /Root/Child, @Type or @Type.field"},
     {"press /Rig//Arm", "has an empty object name"},
@@ -257,7 +265,10 @@ TEST(CommandTable, PatternsUseKnownPlaceholders) {
 // Names are checked against the registered types before a script runs.
 class ScriptCheck : public ::testing::Test {
   protected:
-    void SetUp() override { testbed::register_probe_types(); }
+    void SetUp() override {
+        testbed::register_probe_types();
+        register_ui_types();  // Button: a list of records (its click bindings)
+    }
     std::vector<ScriptError> check(const std::string& line) {
         Script script;
         auto errors = parse_script(line, script);
@@ -302,6 +313,12 @@ TEST_F(ScriptCheck, RejectsUnknownNamesAndValuesThatDoNotFit) {
         {"press @Probe(@Nope).other", "unknown behaviour type \"Nope\""},
         {"expect field Probe(@Probe.nope).count 1", "Probe has no field \"nope\""},
         {"set Probe.other @Probe.flag[2]", "flag is not a list"},
+        {"set Probe.count {flag true}", "Probe.count takes an integer, not a record"},
+        {"set Button.on_click[+] {metod \"Ping\"}",
+         "has no member \"metod\" (its members: target, method, argument)"},
+        {"set Button.on_click[+] {method 3}", "on_click[+].method takes a text, not 3"},
+        {"set Button.on_click[0] 3",
+         "holds a MethodBinding record: write its members as {MEMBER VALUE, ...}"},
     };
     for (const BadLine& c : cases) {
         auto errors = check(c.line);
@@ -339,7 +356,11 @@ TEST_F(ScriptCheck, AcceptsWhatFits) {
                              "expect disabled Probe",
                              "clock \"2024-02-29T23:59:59Z\"",
                              "expect count \"Shot*\" 3 active",
-                             "expect log \"hit\" times 2"}) {
+                             "expect log \"hit\" times 2",
+                             "set Button.on_click[+] {target @Probe, method \"Ping\"}",
+                             "set Button.on_click[0] {method \"a, }b\"}",
+                             "set Button.on_click[+] {}",
+                             "expect field Button.on_click[0] {method \"Ping\", argument 2}"}) {
         auto errors = check(line);
         EXPECT_TRUE(errors.empty()) << line << ": " << (errors.empty() ? "" : errors[0].message);
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -140,13 +141,30 @@ std::string check_member_names(const FieldInfo& field, const FieldName& member) 
     return error;
 }
 
-std::string check_value_for_field(const FieldInfo& field, const FieldName& member,
+namespace {
+
+// Whether `value` fits a field (or member) of `shape` called `name`.
+std::string check_value_for_shape(const Shape* shape, const std::string& name,
                                   const ValueArg& value, bool allow_object) {
-    std::string error;
-    const Shape* shape = member_shape(field, member, error);
-    if (!shape)
-        return error;
-    const std::string name = member.text();
+    if (value.record) {
+        if (shape->kind != Kind::Record)
+            return fmt::format("{} takes {}, not a record", name, describe(*shape));
+        for (const auto& [member_name, member] : value.members) {
+            const FieldInfo* inner = shape->record().find(member_name);
+            if (!inner) {
+                std::string names;
+                for (const FieldInfo& f : shape->record().fields)
+                    names += (names.empty() ? "" : ", ") + f.name;
+                return fmt::format("{} has no member \"{}\" (its members: {})", name, member_name,
+                                   names);
+            }
+            if (std::string error = check_value_for_shape(inner->shape, name + "." + member_name,
+                                                          member, allow_object);
+                !error.empty())
+                return error;
+        }
+        return {};
+    }
     if (value.object && !allow_object)
         return fmt::format("{}: an object cannot be named here, only none", name);
     bool fits = false;
@@ -174,15 +192,69 @@ std::string check_value_for_field(const FieldInfo& field, const FieldName& membe
             fits = value.value.is<Vec3>();
             break;
         case Kind::List:
-        case Kind::Record:
             return fmt::format(
                 "{} holds {}, which a script cannot write or compare whole: name "
                 "one element or member",
                 name, describe(*shape));
+        case Kind::Record:
+            return fmt::format(
+                "{} holds {}: write its members as {{MEMBER VALUE, ...}}, or name one member", name,
+                describe(*shape));
     }
     if (fits)
         return {};
     return fmt::format("{} takes {}, not {}", name, describe(*shape), value.text);
+}
+
+// The value a script's VALUE stands for in a field of `shape`: objects become references,
+// and a record its members (the ones it names).
+std::string resolved_value(Engine& engine, const Shape& shape, const ValueArg& value, Value& out) {
+    if (value.object)
+        return object_value(engine, shape, *value.object, out);
+    if (!value.record) {
+        out = value.value;
+        return {};
+    }
+    ValueRecord members;
+    for (const auto& [name, member] : value.members) {
+        const FieldInfo* inner = shape.kind == Kind::Record ? shape.record().find(name) : nullptr;
+        if (!inner)
+            return fmt::format("no member \"{}\"", name);
+        Value v;
+        if (std::string error = resolved_value(engine, *inner->shape, member, v); !error.empty())
+            return fmt::format("{}: {}", name, error);
+        members.emplace_back(name, std::move(v));
+    }
+    out = Value(std::move(members));
+    return {};
+}
+
+// Writes `v` into `slot`: a record's members over the ones it holds, anything else whole.
+void store_value(Value& slot, Value v) {
+    if (!v.is<ValueRecord>() || !slot.is<ValueRecord>()) {
+        slot = std::move(v);
+        return;
+    }
+    auto& held = std::get<ValueRecord>(slot.data);
+    for (auto& [name, member] : std::get<ValueRecord>(v.data)) {
+        auto it = std::find_if(held.begin(), held.end(),
+                               [&](const auto& entry) { return entry.first == name; });
+        if (it != held.end())
+            it->second = std::move(member);
+        else
+            held.emplace_back(name, std::move(member));
+    }
+}
+
+}  // namespace
+
+std::string check_value_for_field(const FieldInfo& field, const FieldName& member,
+                                  const ValueArg& value, bool allow_object) {
+    std::string error;
+    const Shape* shape = member_shape(field, member, error);
+    if (!shape)
+        return error;
+    return check_value_for_shape(shape, member.text(), value, allow_object);
 }
 
 std::string read_member(const Component& owner, const FieldInfo& field, const FieldName& member,
@@ -214,19 +286,18 @@ std::string write_member(Engine& engine, Component& owner, const FieldInfo& fiel
     const Shape* shape = member_shape(field, member, error);
     if (!shape)
         return error;
-    Value v = value.value;
-    if (value.object) {
-        error = object_value(engine, *shape, *value.object, v);
-        if (!error.empty())
-            return error;
-    }
+    Value v;
+    error = resolved_value(engine, *shape, value, v);
+    if (!error.empty())
+        return error;
     Value whole = field.get(&owner);
     Value* at = &whole;
     if (member.index || member.append) {
         auto& items = std::get<ValueList>(whole.data);
         if (member.append) {
             // A new element starts as a copy of the last one, or empty, and takes the
-            // value (or the value's member) after.
+            // value (or the value's member) after; a record given whole starts empty, so
+            // the members it does not name keep their defaults.
             items.push_back(items.empty() || member.members.empty() ? Value() : items.back());
             at = &items.back();
         } else if (*member.index >= items.size()) {
@@ -244,7 +315,7 @@ std::string write_member(Engine& engine, Component& owner, const FieldInfo& fiel
     if (axis >= 0)
         axis_of(std::get<Vec3>(slot->data), axis) = float(v.as_number());
     else
-        *slot = std::move(v);
+        store_value(*slot, std::move(v));
     error = field.set(&owner, whole, ConvertContext{&engine.entities()});
     return error.empty() ? std::string() : fmt::format("{}: {}", member.text(), error);
 }
@@ -269,6 +340,22 @@ Comparison compare_member(Engine& engine, const Component& owner, const FieldInf
     const Shape* shape = member_shape(field, member, result.error);
     if (!shape)
         return result;
+    if (expected.record) {
+        // A record matches when every member it names does.
+        result.equal = true;
+        for (const auto& [name, value] : expected.members) {
+            FieldName inner = member;
+            inner.members.push_back(name);
+            Comparison part = compare_member(engine, owner, field, inner, value);
+            if (!part.error.empty())
+                return part;
+            result.equal = result.equal && part.equal;
+            result.found +=
+                fmt::format("{}{} {}", result.found.empty() ? "{" : ", ", name, part.found);
+        }
+        result.found += "}";
+        return result;
+    }
     Value found;
     result.error = read_member(owner, field, member, found);
     if (!result.error.empty())

@@ -229,6 +229,8 @@ std::string check_named(const NamedField& named) {
 void collect_value_names(const ValueArg& value, std::vector<NamedField>& out) {
     if (value.object)
         collect_names(*value.object, out);
+    for (const auto& [name, member] : value.members)
+        collect_value_names(member, out);
 }
 
 // Whether a method of `type` can be called with `value` (absent: no argument).
@@ -367,6 +369,23 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
             if (pos < n && !is_space(line[pos]))
                 return fmt::format("text \"{}\" must be followed by a space", token.text);
             token.quoted = true;
+        } else if (line[pos] == '{') {
+            // A record: `{target /Probe, method "Ping"}` is one word; its texts may hold `}`.
+            const size_t start = pos;
+            bool in_text = false;
+            for (++pos; pos < n && (in_text || line[pos] != '}'); ++pos) {
+                if (line[pos] == '\\' && in_text)
+                    ++pos;
+                else if (line[pos] == '"')
+                    in_text = !in_text;
+            }
+            if (pos >= n)
+                return fmt::format("{} has no closing brace", line.substr(start));
+            ++pos;
+            if (pos < n && !is_space(line[pos]))
+                return fmt::format("{} must be followed by a space",
+                                   line.substr(start, pos - start));
+            token.text = std::string(line.substr(start, pos - start));
         } else if (line[pos] == '(') {
             // A vector: `(1, 2, 3)` is one word, spaces and all.
             const size_t start = pos;
@@ -474,6 +493,62 @@ std::string parse_utc_time(std::string_view text, UtcTime& out) {
     return {};
 }
 
+namespace {
+
+// `{MEMBER VALUE, MEMBER VALUE}`: the members' values are VALUEs (records nest no further).
+std::string parse_record(const std::string& text, ValueArg& out) {
+    out.record = true;
+    const std::string inner = text.substr(1, text.size() - 2);
+    // Commas inside texts and vectors do not end a member.
+    std::vector<std::string> parts;
+    std::string part;
+    bool in_text = false;
+    int depth = 0;
+    for (size_t i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        if (in_text && c == '\\' && i + 1 < inner.size()) {
+            part += c;
+            part += inner[++i];
+            continue;
+        }
+        if (c == '"')
+            in_text = !in_text;
+        else if (!in_text && c == '(')
+            ++depth;
+        else if (!in_text && c == ')')
+            --depth;
+        if (c == ',' && !in_text && depth == 0) {
+            parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(std::move(part));
+    if (parts.size() == 1 && parts[0].find_first_not_of(" \t") == std::string::npos)
+        return {};  // `{}`: a record of its members' defaults
+    for (const std::string& member : parts) {
+        std::vector<Token> words;
+        if (std::string error = tokenize(member, words); !error.empty())
+            return fmt::format("in {}: {}", text, error);
+        if (words.size() != 2 || words[0].quoted || !is_name(words[0].text))
+            return fmt::format("{}: each member is written NAME VALUE, comma between members",
+                               text);
+        ValueArg value;
+        if (std::string error = parse_value(words[1], value); !error.empty())
+            return error;
+        if (value.record)
+            return fmt::format("{}: a member of a record cannot be a record", text);
+        for (const auto& [name, seen] : out.members)
+            if (name == words[0].text)
+                return fmt::format("{}: member {} is given twice", text, name);
+        out.members.emplace_back(words[0].text, std::move(value));
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string parse_value(const Token& token, ValueArg& out, bool allow_word) {
     out = ValueArg{};
     const std::string& s = token.text;
@@ -495,6 +570,8 @@ std::string parse_value(const Token& token, ValueArg& out, bool allow_word) {
         out.object = std::move(object);
         return {};
     }
+    if (!token.quoted && s.size() >= 2 && s.front() == '{' && s.back() == '}')
+        return parse_record(s, out);
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
         Vec3 vector;
         if (std::string error = parse_vector(s, vector); !error.empty())

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,17 +24,21 @@ struct Token {
 
 // Splits a line into words; a word that starts with `#` starts a comment, so `/#1` inside
 // an object path is not one. A word that starts with `(` runs to its `)`, spaces and all,
-// so a vector `(1, 2, 3)` is one word. `content_end` receives where the comment (or the line)
-// begins. Returns "" or what is wrong with the line.
+// so a vector `(1, 2, 3)` is one word; one that starts with `{` runs to its `}` (texts in it
+// may hold braces), so a record is one word. `content_end` receives where the comment (or
+// the line) begins. Returns "" or what is wrong with the line.
 std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* content_end = nullptr);
 
-// VALUE: an integer, a float, true/false, "text", none, a vector (X, Y, Z), or an object
-// (/... or @...). A method's argument may also be a bare word, an enumerated value's name.
+// VALUE: an integer, a float, true/false, "text", none, a vector (X, Y, Z), an object
+// (/... or @...), or a record {MEMBER VALUE, ...} that names some of a record's members.
+// A method's argument may also be a bare word, an enumerated value's name.
 struct ValueArg {
-    Value value;                               // none when `object` or `word` is set
+    Value value;                               // none when `object`, `word` or `record` is set
     std::shared_ptr<const ObjectName> object;  // the value names a scene object
     std::string word;                          // a bare name (`top`), where a VALUE allows one
-    std::string text;                          // as written
+    bool record = false;                       // written as {MEMBER VALUE, ...}
+    std::vector<std::pair<std::string, ValueArg>> members;  // a record's, in written order
+    std::string text;                                       // as written
 };
 // `allow_word`: a bare name that is no other value becomes `word` instead of an error.
 std::string parse_value(const Token& token, ValueArg& out, bool allow_word = false);

@@ -14,8 +14,8 @@ namespace vexo::scenario {
 namespace {
 
 bool needs_quotes(std::string_view text) {
-    // A leading '(' starts a vector word, which runs to its ')'.
-    return text.empty() || text.front() == '#' || text.front() == '(' ||
+    // A leading '(' starts a vector word, which runs to its ')'; '{' a record, to its '}'.
+    return text.empty() || text.front() == '#' || text.front() == '(' || text.front() == '{' ||
            text.find_first_of(" \t\r\"") != std::string_view::npos;
 }
 
