@@ -67,12 +67,13 @@ std::string frame(const std::string& title, const std::string& x_label, const st
     return out;
 }
 
-// The top of the y axis: a round number above every value.
+// The top of the y axis: the first round step at or above every value, so a share that
+// reaches 100 % ends the axis at 100, not at 150.
 double axis_top(double max) {
     if (!(max > 0))
         return 1;
-    const double step = nice_step(max * 1.05, 5);
-    return std::ceil(max * 1.05 / step) * step;
+    const double step = nice_step(max, 5);
+    return std::ceil(max / step - 1e-9) * step;
 }
 
 std::string legend(const std::vector<Series>& series) {
@@ -82,7 +83,7 @@ std::string legend(const std::vector<Series>& series) {
     double x = kWidth - kRight;
     // Right-aligned, last first, so the row ends at the plot's right edge.
     for (auto it = series.rbegin(); it != series.rend(); ++it) {
-        const double w = 26 + 7.5 * double(it->name.size());
+        const double w = 36 + 7.5 * double(it->name.size());
         x -= w;
         out += fmt::format(
             "<rect x=\"{}\" y=\"14\" width=\"14\" height=\"14\" fill=\"{}\"/>"
