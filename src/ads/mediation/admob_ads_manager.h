@@ -280,7 +280,7 @@ class AdmobAdsManager : public Reflected<AdmobAdsManager, MediationHandler>,
 
     ads::MobileAds& sdk() { return *sdk_; }
     // Game time, for the ad report's latencies.
-    double report_now() { return sdk_->engine().clock().time(); }
+    double report_now() { return sdk_->engine().clock().unscaled_time(); }
     bool online() const;
     bool ads_allowed() const;
     void log(std::string_view line);    // through Logging.Log

@@ -95,7 +95,8 @@ void AppOpenAdManager::LoadAd() {
             if (AppOpenAdManager* self = life->self)
                 self->load_result(std::move(loaded), error);
         });
-    AdReport::requested(AdFormat::AppOpenManager, Tier::High, AD_UNIT_ID, engine().clock().time());
+    AdReport::requested(AdFormat::AppOpenManager, Tier::High, AD_UNIT_ID,
+                        engine().clock().unscaled_time());
 }
 
 void AppOpenAdManager::load_result(std::shared_ptr<ads::AppOpenAd> loaded,
@@ -104,7 +105,7 @@ void AppOpenAdManager::load_result(std::shared_ptr<ads::AppOpenAd> loaded,
         engine().log().log(fmt::format("Failed to load the ad. (reason: {})",
                                        error ? error->get_message() : std::string()));
         AdReport::answered(AdFormat::AppOpenManager, Tier::High, AdCounter::NoFills,
-                           engine().clock().time());
+                           engine().clock().unscaled_time());
         return;
     }
     ad = nullptr;
@@ -113,7 +114,7 @@ void AppOpenAdManager::load_result(std::shared_ptr<ads::AppOpenAd> loaded,
     ad_bound_ = false;
     loadTime = engine().clock().utc_now();
     AdReport::answered(AdFormat::AppOpenManager, Tier::High, AdCounter::Fills,
-                       engine().clock().time());
+                       engine().clock().unscaled_time());
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {

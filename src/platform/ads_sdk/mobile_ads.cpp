@@ -136,7 +136,7 @@ std::optional<FullScreenAdOnScreen> MobileAds::full_screen_ad_on_screen() const 
     FullScreenAdOnScreen shown;
     shown.format = on_screen_->format;
     shown.unit_id = on_screen_->unit_id;
-    shown.seconds_on_screen = std::max(0.0, engine_.clock().time() - on_screen_->started);
+    shown.seconds_on_screen = std::max(0.0, engine_.clock().unscaled_time() - on_screen_->started);
     shown.planned_seconds = on_screen_->planned;
     shown.player_decides = on_screen_->player_decides;
     return shown;
@@ -154,10 +154,10 @@ bool MobileAds::close_full_screen_ad() {
     return true;
 }
 
-void MobileAds::end_player_show_if_watched(double game_time) {
+void MobileAds::end_player_show_if_watched(double real_time) {
     if (!on_screen_ || !on_screen_->player_decides || on_screen_->end_decided)
         return;
-    if (game_time + kDueTolerance < on_screen_->started + on_screen_->planned)
+    if (real_time + kDueTolerance < on_screen_->started + on_screen_->planned)
         return;
     on_screen_->end_decided = true;
     on_screen_->schedule_end(ShowEnd::Watched);
@@ -191,7 +191,7 @@ bool MobileAds::click_banner(uint64_t id) {
 
 double MobileAds::now() const {
     if (!on_sdk_thread())
-        return engine_.clock().time();
+        return engine_.clock().unscaled_time();
     std::lock_guard lock(mutex_);
     return handoff_time_;
 }
@@ -201,7 +201,7 @@ void MobileAds::schedule(double delay, std::function<void()> step) {
     const bool from_callback = on_sdk_thread();
     // Read before locking: the clock is main-thread state, and the main thread is the
     // only one that runs while the SDK thread is idle.
-    const double main_time = from_callback ? 0.0 : engine_.clock().time();
+    const double main_time = from_callback ? 0.0 : engine_.clock().unscaled_time();
     std::lock_guard lock(mutex_);
     const double now = from_callback ? handoff_time_ : main_time;
     queue_.push_back({now + std::max(0.0, delay), next_sequence_++, std::move(step)});
@@ -213,15 +213,15 @@ void MobileAds::queue_app_step(AppStep step) {
     app_steps_.push_back(step);
 }
 
-void MobileAds::before_main_thread_queue(double game_time) {
+void MobileAds::before_main_thread_queue(double real_time) {
     check_main_thread();
     // Decided before the hand-off, so that the end's events are raised in it.
-    end_player_show_if_watched(game_time);
+    end_player_show_if_watched(real_time);
     {
         std::unique_lock lock(mutex_);
         // Waking the SDK thread for nothing would cost every idle frame a round trip.
-        if (!queue_.empty() && queue_.front().due <= game_time + kDueTolerance) {
-            handoff_time_ = game_time;
+        if (!queue_.empty() && queue_.front().due <= real_time + kDueTolerance) {
+            handoff_time_ = real_time;
             handoff_requested_ = true;
             wake_sdk_.notify_one();
             handoff_done_.wait(lock, [this] { return !handoff_requested_; });

@@ -142,7 +142,7 @@ class MobileAds final : public EngineSystem {
 
     // The hand-off (engine frame loop, main thread). Afterwards the app pause and resume
     // that full-screen ads cause reach the engine, before its main-thread queue drains.
-    void before_main_thread_queue(double game_time) override;
+    void before_main_thread_queue(double real_time) override;
 
   private:
     friend class detail::AdObject;
@@ -162,9 +162,10 @@ class MobileAds final : public EngineSystem {
     void check_caller() const;
     void check_main_thread() const;
     void schedule(double delay, std::function<void()> step);
-    // The time a step scheduled now counts its delay from.
+    // The time a step scheduled now counts its delay from: unscaled seconds, since the ad
+    // network and an ad on screen do not stop when the game sets its time scale to 0.
     double now() const;
-    void end_player_show_if_watched(double game_time);
+    void end_player_show_if_watched(double real_time);
     UnitStats& unit_stats(const std::string& unit_id) { return stats_[unit_id]; }
     // The unit's stream for one purpose ("load", "show"), made from the run's seed when
     // first asked.

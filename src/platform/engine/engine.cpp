@@ -86,7 +86,7 @@ void Engine::step_frame() {
     scheduler_.run_due(clock_.time());
     world_.run_late_update();
     for (size_t n = 0, count = systems_.size(); n < count && n < systems_.size(); ++n)
-        systems_[n]->before_main_thread_queue(clock_.time());
+        systems_[n]->before_main_thread_queue(clock_.unscaled_time());
     main_thread_queue_.drain();
     world_.run_end_of_frame_destruction();
     scenes_.apply_pending_load();

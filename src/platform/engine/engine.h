@@ -29,8 +29,9 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual void physics_step(double /*step*/) {}
-    // Called once per frame, before the main-thread queue is drained, with the game time.
-    virtual void before_main_thread_queue(double /*game_time*/) {}
+    // Called once per frame, before the main-thread queue is drained, with the unscaled
+    // time: services outside the game (the ad network) go on while its time scale is 0.
+    virtual void before_main_thread_queue(double /*unscaled_time*/) {}
 };
 
 struct EngineOptions {

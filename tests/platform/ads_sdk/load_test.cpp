@@ -135,19 +135,18 @@ TEST_F(AdsTest, EventsAreRaisedOnTheSdkThread) {
     EXPECT_TRUE(elsewhere);
 }
 
-TEST_F(AdsTest, NothingComesDueWhileTimeStandsStill) {
+// The ad network and an ad on screen live outside the game: a time scale of 0 (a pickup's
+// panel) stops the game's clock, not theirs, so an ad shown behind it still ends.
+TEST_F(AdsTest, AnswersComeWhileTheGameTimeStandsStill) {
     auto ad = make(Kind::Rewarded);
     ad->load();
     engine.run_frames(10);
     engine.clock().set_time_scale(0);
-    engine.run_frames(600);
-    EXPECT_TRUE(journal.empty()) << "ten seconds of frames at time scale 0 move no game time";
-    EXPECT_EQ(ads.pending_events(), 1u);
-    engine.clock().set_time_scale(1);
     EXPECT_EQ(frames_until([&] { return !journal.empty(); }), 20);
+    EXPECT_EQ(engine.clock().time(), 10.0 / 60) << "the game's clock stood still meanwhile";
 }
 
-TEST_F(AdsTest, ShownAdStaysOnScreenWhileTimeStandsStill) {
+TEST_F(AdsTest, ShownAdEndsWhileTheGameTimeStandsStill) {
     ads.plan().on_screen_seconds = 1;
     auto ad = make(Kind::Interstitial);
     ad->load();
@@ -155,11 +154,9 @@ TEST_F(AdsTest, ShownAdStaysOnScreenWhileTimeStandsStill) {
     engine.clock().set_time_scale(0);
     take_journal();
     ad->show();
-    engine.run_frames(600);
-    EXPECT_EQ(journal, (Strings{"opening", "impression", "paid 1000"}))
-        << "events due at once still come; the end never does";
-    engine.clock().set_time_scale(1);
-    engine.run_frames(60);
+    engine.run_frames(30);
+    EXPECT_EQ(journal, (Strings{"opening", "impression", "paid 1000"}));
+    engine.run_frames(31);
     EXPECT_EQ(journal.back(), "closed");
 }
 
