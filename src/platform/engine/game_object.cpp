@@ -122,7 +122,7 @@ void GameObject::set_rotation(Quat rotation) {
 }
 
 Component& GameObject::add_component(const TypeInfo& type) {
-    auto component = type.create();
+    auto component = world_->new_component(type);
     assert(component && "cannot create an abstract component type");
     return world_->attach(*this, std::move(component));
 }

@@ -42,6 +42,8 @@ class GameObject final : public SceneEntity {
         return index < children_.size() ? children_[index] : nullptr;
     }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Room for `count` children, for objects that will take riders in play.
+    void reserve_children(size_t count) { children_.reserve(count); }
     GameObject* find_child(std::string_view name) const;     // direct child by name
     GameObject* find(std::string_view relative_path) const;  // "A/B/C" below this object
     std::string path() const;                                // "/Root/A/B"
@@ -95,6 +97,12 @@ class GameObject final : public SceneEntity {
         return out;
     }
 
+    // Appends to `out` what get_components_in_children finds, into memory it already has.
+    void collect_components_in_children(const TypeInfo& type, bool include_inactive,
+                                        std::vector<Component*>& out) const {
+        collect_components(type, include_inactive, out);
+    }
+
     bool is_template() const { return template_; }
     bool survives_scene_loads() const;
     uint32_t scene_id() const { return root_scene_id(); }
@@ -118,6 +126,11 @@ class GameObject final : public SceneEntity {
     bool destroyed_ = false;
     uint32_t scene_id_ = 0;  // meaningful on roots; 0 = survives scene loads
     size_t owned_index_ = 0;
+    // On a copy's root: the template it was copied from, which takes the tree back for
+    // its next copy when this one is destroyed.
+    Handle copied_from_;
+    // On a template's root: destroyed copies kept for reuse, owned here.
+    std::vector<GameObject*> recycled_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

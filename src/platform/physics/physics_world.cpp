@@ -64,6 +64,7 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
+    query_scratch_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {

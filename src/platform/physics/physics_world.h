@@ -88,6 +88,10 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Hit> sphere_sweep(Vec3 origin, float radius, Vec3 direction, float max_distance,
                                   uint32_t layer_mask = kAllLayers,
                                   bool include_triggers = false) const;
+    // The same into `hits` (cleared first), which keeps its memory for the next call.
+    void sphere_sweep(std::vector<Hit>& hits, Vec3 origin, float radius, Vec3 direction,
+                      float max_distance, uint32_t layer_mask = kAllLayers,
+                      bool include_triggers = false) const;
     // The nearest collider on the ray; colliders that hold the origin are passed through.
     std::optional<Hit> raycast(Vec3 origin, Vec3 direction,
                                float max_distance = std::numeric_limits<float>::infinity(),
@@ -208,6 +212,8 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<physics::SolverContact> solver_contacts_;
     std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
     std::vector<Entry> entries_;
+    // A query's finds with their serials, before sorting (queries run one at a time).
+    mutable std::vector<std::pair<Hit, uint32_t>> query_scratch_;
 };
 
 }  // namespace vexo
