@@ -64,6 +64,9 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
+    moving_grids_.reserve(LayerMatrix::kLayers);
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        moving_grids_.emplace_back(4.0f, physics::SpatialHash::kMaxLevels);
     query_scratch_.reserve(64);
 }
 
@@ -218,7 +221,7 @@ void PhysicsWorld::refresh_proxies() {
         p.box = physics::bounds(p.shape);
         // A collider at an infinite or NaN place takes no part until it is back.
         p.valid = physics::is_finite(p.box);
-        p.level = moving_grid_.level_for(p.box);
+        p.level = moving_grids_.front().level_for(p.box);
         p.layer = LayerMatrix::clamp(p.object->layer());
         p.serial = c.serial_;
         p.trigger = c.is_trigger;
@@ -281,25 +284,37 @@ void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
     sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
-    moving_grid_.clear();
-    for (uint64_t entry : spatial_order_) {
-        const uint32_t i = uint32_t(entry);
-        moving_grid_.insert(i, proxies_[i].box, proxies_[i].level);
-    }
-    touches_.clear();
-
-    // In the moving grid each query looks at its own level and the coarser ones, so a
-    // pair on different levels is found from the finer side only, and a pair on one
-    // level from the side with the lower index. The static grid has one level: a body
-    // finds every static collider there.
+    for (uint32_t layers = moving_layers_; layers; layers &= layers - 1)
+        moving_grids_[size_t(__builtin_ctz(layers))].clear();
+    moving_layers_ = 0;
     for (uint64_t entry : spatial_order_) {
         const uint32_t i = uint32_t(entry);
         const Proxy& p = proxies_[i];
-        moving_grid_.query(p.box, p.level, [&](uint32_t j, int level) {
-            if (j == i || (level == p.level && j < i))
-                return;
-            consider(i, j);
-        });
+        moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
+        moving_layers_ |= 1u << p.layer;
+    }
+    touches_.clear();
+
+    // Each collider looks in the grids of the layers it collides with. A pair on two
+    // layers is found from the lower layer's side. Within a layer's grid each query looks
+    // at its own level and the coarser ones, so a pair on different levels is found from
+    // the finer side only, and a pair on one level from the side with the lower index.
+    // The static grid has one level: a body finds every static collider there.
+    const LayerMatrix& matrix = engine_.world().layer_collisions();
+    for (uint64_t entry : spatial_order_) {
+        const uint32_t i = uint32_t(entry);
+        const Proxy& p = proxies_[i];
+        const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
+        const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
+        if (wanted & (1u << p.layer))
+            moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
+                if (j == i || (level == p.level && j < i))
+                    return;
+                consider(i, j);
+            });
+        for (uint32_t layers = wanted & above; layers; layers &= layers - 1)
+            moving_grids_[size_t(__builtin_ctz(layers))].query(
+                p.box, 0, [&](uint32_t j, int) { consider(i, j); });
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {

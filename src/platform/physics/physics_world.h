@@ -188,8 +188,11 @@ class PhysicsWorld final : public EngineSystem {
     // Working memory of a step, kept between steps so that steady steps do not allocate.
     std::vector<Proxy> proxies_;
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
-    // Colliders with a body, and static ones not in the static grid: rebuilt every step.
-    physics::SpatialHash moving_grid_{4.0f, physics::SpatialHash::kMaxLevels};
+    // Colliders with a body, and static ones not in the static grid: rebuilt every step,
+    // one grid per layer, so that a crowd on layers that never meet (enemies among
+    // enemies, cars among cars) is never walked pair by pair.
+    std::vector<physics::SpatialHash> moving_grids_;
+    uint32_t moving_layers_ = 0;  // the layers with something in their grid
     // Static colliders rarely move, so their grid is kept across steps; one that moved,
     // arrived or left since it was built is left out of it (put in the moving grid, or
     // blanked) until enough such changes make a rebuild worth its cost.
