@@ -238,6 +238,27 @@ void BM_SimulateBusyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateBusyLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Loading the gameplay scene again, as Next and Restart do: the old level unloaded and
+// the new one built and brought to life (the first load of the run is outside the timing).
+void BM_ReloadGamePlay(benchmark::State& state) {
+    std::string error;
+    auto host = vexo::bench::game_host_in_play(kBusyLevel, 1, error);
+    if (!host) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    vexo::Engine& engine = host->engine();
+    for (auto _ : state) {
+        error = engine.scenes().load_now("GamePlay");
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["objects"] = double(engine.world().object_count());
+}
+BENCHMARK(BM_ReloadGamePlay)->Unit(benchmark::kMillisecond);
+
 // The target for each benchmark: the busy level, and the crowds of 10x and 100x.
 double target_for(const std::string& name) {
     if (name.find("CrowdedLevel/100") != std::string::npos)
