@@ -7,6 +7,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pose.h"
+#include "platform/physics/radix_sort.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vexo {
@@ -257,7 +258,9 @@ void PhysicsWorld::sort_spatially(Pick wanted) {
             spatial_order_.push_back(uint64_t(morton_key((p.box.min + p.box.max) * 0.5f)) << 32 |
                                      i);
     }
-    std::sort(spatial_order_.begin(), spatial_order_.end());
+    // Filled by index, so sorting the keys alone keeps equal keys in index order.
+    physics::radix_sort(
+        spatial_order_, radix_scratch_, [](uint64_t v) { return v; }, 32);
 }
 
 void PhysicsWorld::rebuild_static_grid() {
@@ -328,7 +331,8 @@ void PhysicsWorld::find_touches() {
     touch_order_.clear();
     for (uint32_t k = 0; k < touches_.size(); ++k)
         touch_order_.emplace_back(touches_[k].key, k);
-    std::sort(touch_order_.begin(), touch_order_.end());
+    physics::radix_sort(touch_order_, touch_order_scratch_,
+                        [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
     unsorted_touches_.swap(touches_);
     touches_.clear();
     for (const auto& [key, k] : touch_order_)

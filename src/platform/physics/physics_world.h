@@ -188,6 +188,7 @@ class PhysicsWorld final : public EngineSystem {
     // Working memory of a step, kept between steps so that steady steps do not allocate.
     std::vector<Proxy> proxies_;
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
+    std::vector<uint64_t> radix_scratch_;
     // Colliders with a body, and static ones not in the static grid: rebuilt every step,
     // one grid per layer, so that a crowd on layers that never meet (enemies among
     // enemies, cars among cars) is never walked pair by pair.
@@ -206,6 +207,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Touch> touches_;
     std::vector<Touch> unsorted_touches_;
     std::vector<std::pair<uint64_t, uint32_t>> touch_order_;  // (key, index) to sort by
+    std::vector<std::pair<uint64_t, uint32_t>> touch_order_scratch_;
     std::vector<uint64_t> previous_;  // keys of the pairs touching at the last step, sorted
     std::vector<uint64_t> current_;
     std::vector<float> previous_impulses_;  // the solver's impulse for each of previous_
