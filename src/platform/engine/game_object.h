@@ -56,11 +56,20 @@ class GameObject final : public SceneEntity {
     Quat rotation() const;
     void set_rotation(Quat rotation);
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        pose_changed();
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        pose_changed();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        pose_changed();
+    }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -113,6 +122,10 @@ class GameObject final : public SceneEntity {
     void collect_components(const TypeInfo& type, bool include_inactive,
                             std::vector<Component*>& out) const;
     uint32_t root_scene_id() const;
+    // Marks the local pose (or the parent) as changed: world poses below are made anew.
+    void pose_changed();
+    // Brings the cached world pose up to date when this object or one above it changed.
+    void refresh_world_pose() const;
 
     World* world_ = nullptr;
     std::string name_;
@@ -137,6 +150,14 @@ class GameObject final : public SceneEntity {
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
+    // The world pose of an object with a parent, kept between calls: made again only when
+    // a pose on the way up changed since, so reading it costs a walk up the stamps rather
+    // than the rotations and normalisations of every level. Stamps come from the world's
+    // clock and only grow: the newest stamp up the chain tells whether anything moved.
+    uint64_t pose_stamp_ = 0;
+    mutable uint64_t world_stamp_ = 0;
+    mutable Vec3 world_position_;
+    mutable Quat world_rotation_;
 };
 
 template <class T>

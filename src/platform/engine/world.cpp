@@ -70,6 +70,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool born) {
     object.owned_index_ = owned_.size();
     owned_.push_back(std::move(owned));
     entities_.add(object);
+    object.pose_changed();
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -143,6 +144,7 @@ void World::revive_object(GameObject& object, GameObject* parent) {
     owned_.emplace_back(&object);
     entities_.add(object);
     object.parent_ = parent;
+    object.pose_changed();
     if (!parent) {
         object.scene_id_ = active_scene_id_;
         roots_.push_back(&object);
@@ -164,6 +166,7 @@ GameObject& World::copy_tree(const GameObject& from, GameObject* to_parent, Game
     to.local_position_ = from.local_position_;
     to.local_rotation_ = from.local_rotation_;
     to.local_scale_ = from.local_scale_;
+    to.pose_changed();
     copy_handles_.emplace_back(from.handle().index, to.handle());
     for (size_t i = 0; i < from.components_.size(); ++i) {
         const Component& original = *from.components_[i];
@@ -668,6 +671,7 @@ void World::remove_from_parent_or_roots(GameObject& object) {
     if (object.parent_) {
         erase_last(object.parent_->children_, &object);
         object.parent_ = nullptr;
+        object.pose_changed();
     } else if (object.template_) {
         erase_last(templates_, &object);
     } else {

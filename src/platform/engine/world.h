@@ -172,6 +172,7 @@ class World {
     std::unordered_map<const TypeInfo*, ComponentPool> component_pools_;
     std::vector<std::string> layers_{"Default", "Player"};
     LayerMatrix layer_collisions_;
+    uint64_t pose_clock_ = 0;  // hands out GameObject pose stamps
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
     // update_activation's lists, one per nesting depth (a hook may switch objects too).
