@@ -101,9 +101,7 @@ void GameObject::pose_changed() {
 }
 
 void GameObject::refresh_world_pose() const {
-    uint64_t newest = pose_stamp_;
-    for (const GameObject* o = parent_; o; o = o->parent_)
-        newest = std::max(newest, o->pose_stamp_);
+    const uint64_t newest = pose_stamp_above();
     if (newest == world_stamp_)
         return;
     const Quat parent_rotation = parent_->rotation();

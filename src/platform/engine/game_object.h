@@ -112,6 +112,15 @@ class GameObject final : public SceneEntity {
         collect_components(type, include_inactive, out);
     }
 
+    // The newest pose stamp of this object and those above it: it changes whenever the
+    // world pose may have (a pose on the way up set, a parent changed).
+    uint64_t pose_stamp_above() const {
+        uint64_t newest = pose_stamp_;
+        for (const GameObject* o = parent_; o; o = o->parent_)
+            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
+        return newest;
+    }
+
     bool is_template() const { return template_; }
     bool survives_scene_loads() const;
     uint32_t scene_id() const { return root_scene_id(); }

@@ -112,6 +112,7 @@ void PhysicsWorld::add(Rigidbody& b) {
     assert(!stepping_ && "bodies change only outside the step or in its contact hooks");
     b.slot_ = uint32_t(bodies_.size());
     bodies_.push_back(&b);
+    ++bodies_epoch_;
 }
 
 void PhysicsWorld::remove(Rigidbody& b) {
@@ -123,6 +124,7 @@ void PhysicsWorld::remove(Rigidbody& b) {
     last->slot_ = b.slot_;
     bodies_.pop_back();
     b.slot_ = Rigidbody::kUnregistered;
+    ++bodies_epoch_;
 }
 
 bool PhysicsWorld::is_static_member(const Collider& c) const {
@@ -212,21 +214,33 @@ void PhysicsWorld::refresh_proxies() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
-        p.collider = &c;
-        p.object = &c.game_object();
-        p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
-        p.body_slot = p.body ? p.body->slot_ : kNone;
-        p.dynamic = p.body && p.body->is_dynamic();
-        p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
-        p.shape = c.shape_at(physics::world_pose(*p.object), p.object->local_scale());
-        p.box = physics::bounds(p.shape);
-        // A collider at an infinite or NaN place takes no part until it is back.
-        p.valid = physics::is_finite(p.box);
-        p.level = moving_grids_.front().level_for(p.box);
-        p.layer = LayerMatrix::clamp(p.object->layer());
-        p.serial = c.serial_;
+        const GameObject& object = c.game_object();
+        const uint64_t stamp = object.pose_stamp_above();
+        // A static collider that is where the last step left it, the same size and with
+        // no body come or gone since keeps that step's shape, bounds and level.
+        const bool unchanged =
+            p.collider == &c && p.serial == c.serial_ && !p.body && stamp == c.shaped_pose_stamp_ &&
+            bodies_epoch_ == c.shaped_bodies_epoch_ && c.shape_inputs() == c.shaped_inputs_;
+        p.layer = LayerMatrix::clamp(object.layer());
         p.trigger = c.is_trigger;
         p.gridded = false;
+        if (!unchanged) {
+            p.collider = &c;
+            p.object = &c.game_object();
+            p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
+            p.body_slot = p.body ? p.body->slot_ : kNone;
+            p.dynamic = p.body && p.body->is_dynamic();
+            p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+            p.shape = c.shape_at(physics::world_pose(object), object.local_scale());
+            p.box = physics::bounds(p.shape);
+            // A collider at an infinite or NaN place takes no part until it is back.
+            p.valid = physics::is_finite(p.box);
+            p.level = moving_grids_.front().level_for(p.box);
+            p.serial = c.serial_;
+            c.shaped_pose_stamp_ = stamp;
+            c.shaped_bodies_epoch_ = bodies_epoch_;
+            c.shaped_inputs_ = c.shape_inputs();
+        }
         if (p.body || !p.valid)
             continue;
         if (is_static_member(c)) {

@@ -181,6 +181,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint32_t next_serial_ = 1;
+    uint64_t bodies_epoch_ = 1;  // moves on whenever a body comes or goes
     uint64_t steps_ = 0;
     bool stepping_ = false;    // between the start of a step and its deliveries
     bool delivering_ = false;  // while contact hooks run
