@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +33,14 @@
 namespace {
 
 using vexo::scene_json::Json;
+
+// This thread's processor time in seconds: on a machine busy with other work the wall
+// clock also counts the time the run waited for a core, this does not.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr double kGameSeconds = 60;
 constexpr double kTargetFactor = 1000;
@@ -172,6 +182,7 @@ void BM_SimulateCrowdedLevel(benchmark::State& state) {
         return;
     }
     double frames_run = 0;
+    double cpu_seconds = 0;
     for (auto _ : state) {
         vexo::HostOptions options;
         options.scenes_dir = scenes;
@@ -187,10 +198,12 @@ void BM_SimulateCrowdedLevel(benchmark::State& state) {
         vexo::autopilot::Autopilot pilot(engine, {seed, 0});
         const auto frames = uint64_t(kGameSeconds / engine.frame_time());
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = thread_seconds();
         for (uint64_t f = 0; f < frames; ++f) {
             pilot.tick();
             engine.step_frame();
         }
+        cpu_seconds += thread_seconds() - cpu_start;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         frames_run += double(frames);
@@ -198,6 +211,7 @@ void BM_SimulateCrowdedLevel(benchmark::State& state) {
     }
     state.counters["game_per_wall"] =
         benchmark::Counter(frames_run * (1.0 / 60.0), benchmark::Counter::kIsRate);
+    state.counters["game_per_cpu"] = cpu_seconds > 0 ? frames_run / 60.0 / cpu_seconds : 0.0;
 }
 BENCHMARK(BM_SimulateCrowdedLevel)
     ->Arg(10)
@@ -209,6 +223,7 @@ BENCHMARK(BM_SimulateCrowdedLevel)
 void BM_SimulateBusyLevel(benchmark::State& state) {
     const uint64_t seed = 1;
     double frames_run = 0;
+    double cpu_seconds = 0;
     for (auto _ : state) {
         std::string error;
         auto host = vexo::bench::game_host_in_play(kBusyLevel, seed, error);
@@ -220,10 +235,12 @@ void BM_SimulateBusyLevel(benchmark::State& state) {
         vexo::autopilot::Autopilot pilot(engine, {seed, 0});
         const auto frames = uint64_t(kGameSeconds / engine.frame_time());
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = thread_seconds();
         for (uint64_t f = 0; f < frames; ++f) {
             pilot.tick();
             engine.step_frame();
         }
+        cpu_seconds += thread_seconds() - cpu_start;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         frames_run += double(frames);
@@ -235,6 +252,7 @@ void BM_SimulateBusyLevel(benchmark::State& state) {
     }
     state.counters["game_per_wall"] =
         benchmark::Counter(frames_run * (1.0 / 60.0), benchmark::Counter::kIsRate);
+    state.counters["game_per_cpu"] = cpu_seconds > 0 ? frames_run / 60.0 / cpu_seconds : 0.0;
 }
 BENCHMARK(BM_SimulateBusyLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -281,11 +299,12 @@ class FactorReporter : public benchmark::ConsoleReporter {
             if (median && run.aggregate_name != "median")
                 continue;
             auto factor = run.counters.find("game_per_wall");
-            if (factor == run.counters.end())
+            auto cpu = run.counters.find("game_per_cpu");
+            if (factor == run.counters.end() || cpu == run.counters.end())
                 continue;
             Figure& f = figures_[run.run_name.function_name + "/" + run.run_name.args];
             if (median || !f.median)
-                f = {factor->second.value, median};
+                f = {factor->second.value, cpu->second.value, median};
         }
     }
 
@@ -294,9 +313,9 @@ class FactorReporter : public benchmark::ConsoleReporter {
         std::printf("\n");
         for (const auto& [name, f] : figures_) {
             const double target = target_for(name);
-            std::printf("%-28s %6.0fx real time%s (target %.0fx): %s\n", name.c_str(), f.factor,
-                        f.median ? " (median)" : "", target,
-                        f.factor >= target ? "met" : "NOT met");
+            std::printf("%-28s %6.0fx real time%s (target %.0fx): %s; %.0fx by processor time\n",
+                        name.c_str(), f.factor, f.median ? " (median)" : "", target,
+                        f.factor >= target ? "met" : "NOT met", f.cpu_factor);
         }
         std::fflush(stdout);
     }
@@ -304,6 +323,7 @@ class FactorReporter : public benchmark::ConsoleReporter {
   private:
     struct Figure {
         double factor = 0;
+        double cpu_factor = 0;
         bool median = false;
     };
     std::map<std::string, Figure> figures_;

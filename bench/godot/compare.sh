@@ -8,10 +8,11 @@
 # cost of one call is the frame's time less the empty frame's, divided by N. Needs the
 # release build (make bench, or cmake --preset release) and godot3-server, which is not
 # part of the project's dependencies: apt-get install godot3-server.
+# VEXO_BEHAVIOUR_BENCH names another build's bench_behaviour_update (a before-and-after).
 set -eu
 core=${1:-0}
 here=$(cd "$(dirname "$0")" && pwd)
-bench=$here/../../build/release/bench/bench_behaviour_update
+bench=${VEXO_BEHAVIOUR_BENCH:-$here/../../build/release/bench/bench_behaviour_update}
 godot=$(command -v godot3-server || true)
 [ -x "$bench" ] || { echo "compare.sh: build the release preset first ($bench)" >&2; exit 1; }
 [ -n "$godot" ] || { echo "compare.sh: godot3-server is not installed" >&2; exit 1; }
