@@ -78,6 +78,7 @@ class Component : public SceneEntity {
   protected:
     // A class's copy assignment copies its own members only: the engine's part (object,
     // switches, lifecycle state) stays with the component. TypeInfo::assign uses it.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment,cert-oop54-cpp): copies nothing
     Component& operator=(const Component&) { return *this; }
 
   private:

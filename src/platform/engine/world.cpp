@@ -255,7 +255,8 @@ bool World::recycle_tree(GameObject& root, const std::vector<GameObject*>& tree)
             entities_.remove(*c);
         }
         entities_.remove(object);
-        release_owned(object).release();
+        // The tree owns its objects from here on, through the template's list.
+        (void)release_owned(object).release();
     }
     // What game code added goes to the pools of its types; the tree keeps the template's.
     auto strip = [&](auto& self, const GameObject& from, GameObject& copy) -> void {

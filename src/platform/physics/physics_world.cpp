@@ -308,7 +308,7 @@ void PhysicsWorld::find_touches() {
         const uint32_t i = uint32_t(entry);
         const Proxy& p = proxies_[i];
         moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
-        moving_layers_ |= 1u << p.layer;
+        moving_layers_ |= LayerMatrix::bit(p.layer);
     }
     touches_.clear();
 
@@ -323,7 +323,7 @@ void PhysicsWorld::find_touches() {
         const Proxy& p = proxies_[i];
         const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
         const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
-        if (wanted & (1u << p.layer))
+        if (wanted & LayerMatrix::bit(p.layer))
             moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
                 if (j == i || (level == p.level && j < i))
                     return;
