@@ -304,9 +304,13 @@ void PhysicsWorld::find_touches() {
     for (uint32_t layers = moving_layers_; layers; layers &= layers - 1)
         moving_grids_[size_t(__builtin_ctz(layers))].clear();
     moving_layers_ = 0;
-    for (uint64_t entry : spatial_order_) {
-        const uint32_t i = uint32_t(entry);
-        const Proxy& p = proxies_[i];
+    // The moving colliders copied in that order: the pair tests read their neighbours'
+    // proxies, which then sit near each other in memory instead of anywhere in proxies_.
+    ordered_.clear();
+    for (uint64_t entry : spatial_order_)
+        ordered_.push_back(proxies_[uint32_t(entry)]);
+    for (uint32_t i = 0; i < ordered_.size(); ++i) {
+        const Proxy& p = ordered_[i];
         moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
         moving_layers_ |= LayerMatrix::bit(p.layer);
     }
@@ -318,26 +322,25 @@ void PhysicsWorld::find_touches() {
     // the finer side only, and a pair on one level from the side with the lower index.
     // The static grid has one level: a body finds every static collider there.
     const LayerMatrix& matrix = engine_.world().layer_collisions();
-    for (uint64_t entry : spatial_order_) {
-        const uint32_t i = uint32_t(entry);
-        const Proxy& p = proxies_[i];
+    for (uint32_t i = 0; i < ordered_.size(); ++i) {
+        const Proxy& p = ordered_[i];
         const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
         const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
         if (wanted & LayerMatrix::bit(p.layer))
             moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
                 if (j == i || (level == p.level && j < i))
                     return;
-                consider(i, j);
+                consider(&p, &ordered_[j]);
             });
         for (uint32_t layers = wanted & above; layers; layers &= layers - 1)
             moving_grids_[size_t(__builtin_ctz(layers))].query(
-                p.box, 0, [&](uint32_t j, int) { consider(i, j); });
+                p.box, 0, [&](uint32_t j, int) { consider(&p, &ordered_[j]); });
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {
             const uint32_t j = static_members_[item].slot;
             if (j != kNone && proxies_[j].gridded)
-                consider(i, j);
+                consider(&p, &proxies_[j]);
         });
     }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
@@ -353,9 +356,7 @@ void PhysicsWorld::find_touches() {
         touches_.push_back(unsorted_touches_[k]);
 }
 
-void PhysicsWorld::consider(uint32_t i, uint32_t j) {
-    const Proxy* a = &proxies_[i];
-    const Proxy* b = &proxies_[j];
+void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     if (!a->body && !b->body)
         return;  // two static colliders
     if (a->body == b->body)
@@ -370,13 +371,12 @@ void PhysicsWorld::consider(uint32_t i, uint32_t j) {
         return;
     if (a->serial > b->serial) {
         std::swap(a, b);
-        std::swap(i, j);
         m.normal = -m.normal;
     }
     Touch t;
     t.key = pair_key(a->serial, b->serial);
-    t.a = i;
-    t.b = j;
+    t.a = a;
+    t.b = b;
     t.manifold = m;
     t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
@@ -393,8 +393,8 @@ void PhysicsWorld::solve(float dt) {
         const Touch& t = touches_[k];
         if (t.trigger)
             continue;
-        const Proxy& a = proxies_[t.a];
-        const Proxy& b = proxies_[t.b];
+        const Proxy& a = *t.a;
+        const Proxy& b = *t.b;
         physics::SolverContact c;
         c.a = a.body ? a.body_slot : fixed;
         c.b = b.body ? b.body_slot : fixed;
@@ -445,7 +445,7 @@ void PhysicsWorld::collect_entries() {
         if (before < previous_.size() && previous_[before] == t.key)
             continue;
 
-        const Proxy* sides[2] = {&proxies_[t.a], &proxies_[t.b]};
+        const Proxy* sides[2] = {t.a, t.b};
         Entry e;
         e.trigger = t.trigger;
         for (int k = 0; k < 2; ++k) {

@@ -137,9 +137,9 @@ class PhysicsWorld final : public EngineSystem {
         physics::Aabb box;  // where it was when the grid was built
     };
     struct Touch {
-        uint64_t key = 0;  // the two serials, lower first
-        uint32_t a = 0;    // proxies; a has the lower serial
-        uint32_t b = 0;
+        uint64_t key = 0;          // the two serials, lower first
+        const Proxy* a = nullptr;  // in proxies_ or ordered_; a has the lower serial
+        const Proxy* b = nullptr;
         physics::Manifold manifold;  // normal from a to b
         Vec3 relative_velocity;      // a's minus b's
         bool trigger = false;
@@ -170,7 +170,7 @@ class PhysicsWorld final : public EngineSystem {
     // curve over x and z.
     template <class Pick>
     void sort_spatially(Pick wanted);
-    void consider(uint32_t i, uint32_t j);
+    void consider(const Proxy* a, const Proxy* b);
     void solve(float dt);
     void collect_entries();
     void deliver_entries();
@@ -190,6 +190,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Proxy> proxies_;
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
+    std::vector<Proxy> ordered_;  // the moving grid's proxies, in spatial order
     // Colliders with a body, and static ones not in the static grid: rebuilt every step,
     // one grid per layer, so that a crowd on layers that never meet (enemies among
     // enemies, cars among cars) is never walked pair by pair.
