@@ -43,6 +43,8 @@ constexpr int kCityCount = 10'000;    // colliders on kCitySize for SameDensity
 constexpr double kStep = 0.02;        // the engine's fixed step
 constexpr double kStaticShare = 0.3;  // buildings among the colliders
 constexpr int kCounts[] = {1'000, 2'000, 5'000, 10'000, 20'000};
+// SameDensity goes on to a city fifty times as large.
+constexpr int kLargeCounts[] = {50'000, 100'000};
 
 // The same scene every run.
 class Lcg {
@@ -178,8 +180,13 @@ void counts(benchmark::internal::Benchmark* b) {
         b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
 }
+void large_counts(benchmark::internal::Benchmark* b) {
+    counts(b);
+    for (int n : kLargeCounts)
+        b->Arg(n);
+}
 BENCHMARK(BM_PhysicsStep_City)->Apply(counts);
-BENCHMARK(BM_PhysicsStep_SameDensity)->Apply(counts);
+BENCHMARK(BM_PhysicsStep_SameDensity)->Apply(large_counts);
 BENCHMARK(BM_SphereSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
@@ -218,8 +225,9 @@ class GrowthReporter : public benchmark::ConsoleReporter {
             auto step_ns = [&figures = figures](int n) {
                 return figures.at(n).ns * figures.at(n).colliders;
             };
-            const std::pair<int, int> growths[] = {
-                {1'000, 2'000}, {5'000, 10'000}, {10'000, 20'000}, {1'000, 10'000}};
+            const std::pair<int, int> growths[] = {{1'000, 2'000},   {5'000, 10'000},
+                                                   {10'000, 20'000}, {50'000, 100'000},
+                                                   {1'000, 10'000},  {10'000, 100'000}};
             for (auto [from, to] : growths) {
                 if (!figures.count(from) || !figures.count(to))
                     continue;

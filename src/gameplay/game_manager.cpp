@@ -191,6 +191,11 @@ void Game_Manager::describe(TypeBuilder<Game_Manager>& t) {
 
 void Game_Manager::awake() {
     instance = this;
+    // The robot rides in each vehicle form in turn: room for it there from the start,
+    // so that the first change of form in play takes nothing from the heap.
+    for (auto* form : {&Car, &FlyingVehicle, &Tank, &Crane, &Helicoper})
+        if (GameObject* vehicle = form->get())
+            vehicle->reserve_children(vehicle->child_count() + 1);
 }
 
 void Game_Manager::on_enable() {

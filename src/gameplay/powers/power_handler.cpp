@@ -71,6 +71,8 @@ void my_Power_Handler::describe(TypeBuilder<my_Power_Handler>& t) {
 }
 
 void my_Power_Handler::awake() {
+    blast_hits_.reserve(64);
+    blast_struck_.reserve(64);
     instance = this;
     Game_Manager::power_handler = this;
     (void)Vehicleunit;
@@ -229,10 +231,12 @@ void my_Power_Handler::off_CD() {
 void my_Power_Handler::Jump_Blast() {
     on_CD();
     GameObject& self = game_object();
-    const std::vector<Hit> hits = engine().service<PhysicsWorld>().sphere_sweep(
-        self.position(), EffectRadius, self.forward(), EffectRadius, uint32_t(DamageLayer));
+    std::vector<Hit>& hits = blast_hits_;
+    engine().service<PhysicsWorld>().sphere_sweep(
+        hits, self.position(), EffectRadius, self.forward(), EffectRadius, uint32_t(DamageLayer));
     // An object with several colliders is met once per collider; it is struck only once.
-    std::vector<const GameObject*> struck;
+    std::vector<const GameObject*>& struck = blast_struck_;
+    struck.clear();
     for (const Hit& hit : hits) {
         // What is struck is the thing that moves as one: an enemy robot whose collider is
         // a child ("Red", "Blue", ...) is hit through its body, on the robot itself.

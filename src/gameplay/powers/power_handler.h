@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/static_ref.h"
+#include "platform/physics/hit.h"
 #include "platform/render/animator.h"
 
 namespace vexo {
@@ -71,6 +73,9 @@ class my_Power_Handler : public Reflected<my_Power_Handler> {
     void hand_Par();
 
   private:
+    // The blast's working lists, kept so that a blast allocates nothing once warm.
+    std::vector<Hit> blast_hits_;
+    std::vector<const GameObject*> blast_struck_;
     void on_CD();
     void off_CD();
     bool grounded() const;

@@ -75,11 +75,24 @@ class Component : public SceneEntity {
     template <class T>
     T* get_component() const;
 
+  protected:
+    // A class's copy assignment copies its own members only: the engine's part (object,
+    // switches, lifecycle state) stays with the component. TypeInfo::assign uses it.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment,cert-oop54-cpp): copies nothing
+    Component& operator=(const Component&) { return *this; }
+
   private:
     friend class World;
     friend class GameObject;
     friend class Scheduler;
     static constexpr int kListCount = 5;
+    // The engine's part as a new component has it, for a kept component reused.
+    void reset_lifecycle() {
+        awoken_ = started_ = on_ = destroying_ = start_pending_ = false;
+        list_index_.fill(-1);
+        invoke_epoch_ = routine_epoch_ = 0;
+        pending_invokes_ = 0;
+    }
 
     GameObject* object_ = nullptr;
     bool enabled_ = true;
@@ -231,9 +244,17 @@ struct TypeInfoAccess {
         info.hooks_ = overridden_hooks<T>();
         if constexpr (!std::is_abstract_v<T>)
             info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_copy_assignable_v<T>)
+            info.assign_ = [](Component& to, const Component& from) {
+                static_cast<T&>(to) = static_cast<const T&>(from);
+            };
         TypeBuilder<T> builder(info);
         T::describe(builder);
         assert(!info.name_.empty() && "describe() must give the type a name");
+        if (info.base_)
+            info.all_fields_ = info.base_->all_fields();
+        for (const FieldInfo& f : info.fields_)
+            info.all_fields_.push_back(&f);
         return info;
     }
     static TypeInfo root(std::string name) {

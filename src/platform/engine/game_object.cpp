@@ -32,6 +32,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
         roots.erase(std::find(roots.begin(), roots.end(), this));
     }
     parent_ = parent;
+    pose_changed();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -95,34 +96,52 @@ bool GameObject::survives_scene_loads() const {
     return root_scene_id() == 0;
 }
 
+void GameObject::pose_changed() {
+    pose_stamp_ = ++world_->pose_clock_;
+}
+
+void GameObject::refresh_world_pose() const {
+    const uint64_t newest = pose_stamp_above();
+    if (newest == world_stamp_)
+        return;
+    const Quat parent_rotation = parent_->rotation();
+    world_position_ = parent_->position() + parent_rotation * local_position_;
+    world_rotation_ = (parent_rotation * local_rotation_).normalized();
+    world_stamp_ = newest;
+}
+
 Vec3 GameObject::position() const {
     if (!parent_)
         return local_position_;
-    return parent_->position() + parent_->rotation() * local_position_;
+    refresh_world_pose();
+    return world_position_;
 }
 
 void GameObject::set_position(Vec3 position) {
     if (!parent_) {
         local_position_ = position;
-        return;
+    } else {
+        local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
     }
-    local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
+    pose_changed();
 }
 
 Quat GameObject::rotation() const {
     if (!parent_)
         return local_rotation_;
-    return (parent_->rotation() * local_rotation_).normalized();
+    refresh_world_pose();
+    return world_rotation_;
 }
 
 void GameObject::set_rotation(Quat rotation) {
     rotation = rotation.normalized();
     local_rotation_ =
         parent_ ? (parent_->rotation().conjugate() * rotation).normalized() : rotation;
+    pose_changed();
 }
 
 Component& GameObject::add_component(const TypeInfo& type) {
-    auto component = type.create();
+    auto component = world_->new_component(type);
     assert(component && "cannot create an abstract component type");
     return world_->attach(*this, std::move(component));
 }

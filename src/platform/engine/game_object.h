@@ -42,6 +42,8 @@ class GameObject final : public SceneEntity {
         return index < children_.size() ? children_[index] : nullptr;
     }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Room for `count` children, for objects that will take riders in play.
+    void reserve_children(size_t count) { children_.reserve(count); }
     GameObject* find_child(std::string_view name) const;     // direct child by name
     GameObject* find(std::string_view relative_path) const;  // "A/B/C" below this object
     std::string path() const;                                // "/Root/A/B"
@@ -54,11 +56,20 @@ class GameObject final : public SceneEntity {
     Quat rotation() const;
     void set_rotation(Quat rotation);
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        pose_changed();
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = q.normalized();
+        pose_changed();
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        pose_changed();
+    }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -95,6 +106,21 @@ class GameObject final : public SceneEntity {
         return out;
     }
 
+    // Appends to `out` what get_components_in_children finds, into memory it already has.
+    void collect_components_in_children(const TypeInfo& type, bool include_inactive,
+                                        std::vector<Component*>& out) const {
+        collect_components(type, include_inactive, out);
+    }
+
+    // The newest pose stamp of this object and those above it: it changes whenever the
+    // world pose may have (a pose on the way up set, a parent changed).
+    uint64_t pose_stamp_above() const {
+        uint64_t newest = pose_stamp_;
+        for (const GameObject* o = parent_; o; o = o->parent_)
+            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
+        return newest;
+    }
+
     bool is_template() const { return template_; }
     bool survives_scene_loads() const;
     uint32_t scene_id() const { return root_scene_id(); }
@@ -105,6 +131,10 @@ class GameObject final : public SceneEntity {
     void collect_components(const TypeInfo& type, bool include_inactive,
                             std::vector<Component*>& out) const;
     uint32_t root_scene_id() const;
+    // Marks the local pose (or the parent) as changed: world poses below are made anew.
+    void pose_changed();
+    // Brings the cached world pose up to date when this object or one above it changed.
+    void refresh_world_pose() const;
 
     World* world_ = nullptr;
     std::string name_;
@@ -118,12 +148,25 @@ class GameObject final : public SceneEntity {
     bool destroyed_ = false;
     uint32_t scene_id_ = 0;  // meaningful on roots; 0 = survives scene loads
     size_t owned_index_ = 0;
+    // On a copy's root: the template it was copied from, which takes the tree back for
+    // its next copy when this one is destroyed.
+    Handle copied_from_;
+    // On a template's root: destroyed copies kept for reuse, owned here.
+    std::vector<GameObject*> recycled_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::one();
+    // The world pose of an object with a parent, kept between calls: made again only when
+    // a pose on the way up changed since, so reading it costs a walk up the stamps rather
+    // than the rotations and normalisations of every level. Stamps come from the world's
+    // clock and only grow: the newest stamp up the chain tells whether anything moved.
+    uint64_t pose_stamp_ = 0;
+    mutable uint64_t world_stamp_ = 0;
+    mutable Vec3 world_position_;
+    mutable Quat world_rotation_;
 };
 
 template <class T>

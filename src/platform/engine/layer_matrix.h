@@ -28,6 +28,8 @@ class LayerMatrix {
         }
     }
     bool collide(int a, int b) const { return (rows_[size_t(clamp(a))] & bit(b)) != 0; }
+    // The layers that `a` collides with, a bit each.
+    uint32_t row(int a) const { return rows_[size_t(clamp(a))]; }
     // Every pair collides again.
     void reset() { rows_ = make_all(); }
 

@@ -26,13 +26,23 @@ const MethodInfo* TypeInfo::find_method(std::string_view method_name) const {
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::all_fields() const {
-    std::vector<const FieldInfo*> out;
-    if (base_)
-        out = base_->all_fields();
-    for (const FieldInfo& f : fields_)
-        out.push_back(&f);
-    return out;
+Handle HandleRemap::map(Handle h) const {
+    for (const auto& [index, copy] : *pairs)
+        if (index == h.index)
+            return entities->resolve(h) ? copy : h;
+    return h;
+}
+
+void HandleWalk<Value>::remap(Value& value, const HandleRemap& m) {
+    if (value.is<Handle>()) {
+        value = Value(m.map(value.as<Handle>()));
+    } else if (value.is<ValueList>()) {
+        for (Value& item : std::get<ValueList>(value.data))
+            remap(item, m);
+    } else if (value.is<ValueRecord>()) {
+        for (auto& [key, item] : std::get<ValueRecord>(value.data))
+            remap(item, m);
+    }
 }
 
 bool TypeInfo::is_a(const TypeInfo& other) const {

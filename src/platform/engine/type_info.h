@@ -47,6 +47,16 @@ struct ConvertContext {
     bool copying = false;
 };
 
+// Where the references of a tree being copied go: a reference to an object or component
+// of the original tree points at its copy afterwards. `pairs` maps the original's slot
+// index to the copy's handle.
+struct HandleRemap {
+    const std::vector<std::pair<uint32_t, Handle>>* pairs = nullptr;
+    const EntityTable* entities = nullptr;
+    // The copy's handle for a live original inside the tree; `h` itself otherwise.
+    Handle map(Handle h) const;
+};
+
 // A field of a reflected component or record. `set` returns an empty text on success
 // and the reason otherwise; the target is left unchanged on failure.
 struct FieldInfo {
@@ -55,6 +65,8 @@ struct FieldInfo {
     bool required = false;  // scene data must give it
     std::function<Value(const void* owner)> get;
     std::function<std::string(void* owner, const Value&, const ConvertContext&)> set;
+    // Points the field's references into a copied tree; empty for fields that hold none.
+    std::function<void(void* owner, const HandleRemap&)> remap;
 };
 
 // A method callable by name, with at most one argument.
@@ -97,8 +109,14 @@ class TypeInfo {
     const FieldInfo* find_field(std::string_view field_name) const;
     const MethodInfo* find_method(std::string_view method_name) const;
     // Every field, base class fields first.
-    std::vector<const FieldInfo*> all_fields() const;
+    const std::vector<const FieldInfo*>& all_fields() const { return all_fields_; }
     bool is_a(const TypeInfo& other) const;
+    // Copies everything of `from` but the engine's own part into `to` (two components of
+    // this type), by the class's copy assignment; false for a type that has none, which
+    // is then copied field by field. A recycled component takes its buffers along, so a
+    // warm copy allocates nothing.
+    bool can_assign() const { return bool(assign_); }
+    void assign(Component& to, const Component& from) const { assign_(to, from); }
 
   private:
     template <class T>
@@ -108,7 +126,9 @@ class TypeInfo {
     const TypeInfo* base_ = nullptr;
     uint32_t hooks_ = 0;
     std::function<std::unique_ptr<Component>()> factory_;
+    std::function<void(Component&, const Component&)> assign_;
     std::vector<FieldInfo> fields_;
+    std::vector<const FieldInfo*> all_fields_;  // filled once the type is described
     std::vector<MethodInfo> methods_;
 };
 
@@ -338,6 +358,57 @@ struct ValueTraits<T, std::void_t<decltype(T::record())>> {
     }
 };
 
+// Finds the references inside a field's value for HandleRemap; `any` is false for the
+// types that cannot hold one, whose fields then get no remap step.
+template <class F, class = void>
+struct HandleWalk {
+    static constexpr bool any = false;
+    static void remap(F&, const HandleRemap&) {}
+};
+
+template <class T>
+struct HandleWalk<Ref<T>> {
+    static constexpr bool any = true;
+    static void remap(Ref<T>& r, const HandleRemap& m) {
+        if (!r.is_set())
+            return;
+        // A reference whose target died copies as an empty one, as through a Value.
+        if (!m.entities->resolve(r.handle())) {
+            r = Ref<T>();
+            return;
+        }
+        Handle mapped = m.map(r.handle());
+        if (!(mapped == r.handle()))
+            r = Ref<T>(const_cast<EntityTable*>(m.entities), mapped);
+    }
+};
+
+template <>
+struct HandleWalk<Value> {
+    static constexpr bool any = true;
+    static void remap(Value& v, const HandleRemap& m);
+};
+
+template <class T>
+struct HandleWalk<std::vector<T>> {
+    static constexpr bool any = HandleWalk<T>::any;
+    static void remap(std::vector<T>& list, const HandleRemap& m) {
+        if constexpr (HandleWalk<T>::any)
+            for (T& item : list)
+                HandleWalk<T>::remap(item, m);
+    }
+};
+
+template <class T>
+struct HandleWalk<T, std::void_t<decltype(T::record())>> {
+    static constexpr bool any = true;
+    static void remap(T& v, const HandleRemap& m) {
+        for (const FieldInfo& f : T::record().fields)
+            if (f.remap)
+                f.remap(&v, m);
+    }
+};
+
 // `owner` pointers are passed as `Erased*` (Component* for components, the struct itself
 // for records) and cast back to `Owner` here.
 template <class Owner, class Erased, class F, class C>
@@ -354,6 +425,11 @@ FieldInfo make_field(std::string name, F C::*member) {
         Owner* o = static_cast<Owner*>(static_cast<Erased*>(owner));
         return ValueTraits<F>::from_value(v, o->*member, cx);
     };
+    if constexpr (HandleWalk<F>::any)
+        f.remap = [member](void* owner, const HandleRemap& m) {
+            Owner* o = static_cast<Owner*>(static_cast<Erased*>(owner));
+            HandleWalk<F>::remap(o->*member, m);
+        };
     return f;
 }
 

@@ -18,17 +18,46 @@ uint32_t hook_for_slot(int slot) {
 }  // namespace
 
 World::World(Engine& engine) : engine_(engine), entities_(engine.entities()) {
+    owned_.reserve(1024);
+    roots_.reserve(1024);
     for (auto& list : lists_) {
         list.items.reserve(256);
         list.ready.reserve(256);
     }
     pending_starts_.reserve(256);
+    destroy_queue_.reserve(256);
+    destroying_now_.reserve(256);
     starting_.reserve(256);
 }
 
 World::~World() {
     unload_everything();
 }
+
+namespace {
+// A tree out of the world: its objects own one another through their child lists.
+void delete_kept_tree(GameObject* root) {
+    for (GameObject* child : root->children())
+        delete_kept_tree(child);
+    delete root;
+}
+
+// Same children and components (types in order) all the way down, every component of
+// a type that copies by assignment.
+bool same_shape(const GameObject& a, const GameObject& b) {
+    const auto& ac = a.components();
+    const auto& bc = b.components();
+    if (ac.size() != bc.size() || a.child_count() != b.child_count())
+        return false;
+    for (size_t i = 0; i < ac.size(); ++i)
+        if (&ac[i]->type() != &bc[i]->type() || !ac[i]->type().can_assign())
+            return false;
+    for (size_t i = 0; i < a.child_count(); ++i)
+        if (!same_shape(*a.child(i), *b.child(i)))
+            return false;
+    return true;
+}
+}  // namespace
 
 // ---- Creating ----------------------------------------------------------------------------
 
@@ -41,6 +70,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool born) {
     object.owned_index_ = owned_.size();
     owned_.push_back(std::move(owned));
     entities_.add(object);
+    object.pose_changed();
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -61,16 +91,17 @@ GameObject& World::create_unborn(std::string name, GameObject* parent) {
     return new_object(std::move(name), parent, false);
 }
 
-void World::collect_subtree(GameObject& root, std::vector<GameObject*>& out) const {
+void World::collect_subtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (size_t i = 0; i < root.children_.size(); ++i)
         collect_subtree(*root.children_[i], out);
 }
 
 void World::bring_to_life(GameObject& root) {
-    std::vector<GameObject*> tree;
-    collect_subtree(root, tree);
-    for (GameObject* o : tree)
+    // Hooks run only in update_activation, after the scratch list is done with.
+    subtree_scratch_.clear();
+    collect_subtree(root, subtree_scratch_);
+    for (GameObject* o : subtree_scratch_)
         o->born_ = true;
     update_activation(root);
 }
@@ -83,6 +114,13 @@ void World::make_template(GameObject& root) {
         o->template_ = true;
     roots_.erase(std::find(roots_.begin(), roots_.end(), &root));
     templates_.push_back(&root);
+    // Templates are copied in play, often several copies alive at once: a few spare trees
+    // made with the scene keep the first copies off the heap too.
+    if (same_shape(root, root)) {
+        root.recycled_.reserve(kSpareCopies * 4);
+        for (int i = 0; i < kSpareCopies; ++i)
+            root.recycled_.push_back(build_spare(root));
+    }
 }
 
 Component& World::attach(GameObject& object, std::unique_ptr<Component> component) {
@@ -94,55 +132,194 @@ Component& World::attach(GameObject& object, std::unique_ptr<Component> componen
     return c;
 }
 
-namespace {
-using HandleMap = std::unordered_map<uint32_t, Handle>;  // old slot index -> copy
-
-void remap_handles(Value& value, const HandleMap& map, const EntityTable& table) {
-    if (value.is<Handle>()) {
-        auto it = map.find(value.as<Handle>().index);
-        if (it != map.end() && table.resolve(value.as<Handle>()))
-            value = Value(it->second);
-    } else if (value.is<ValueList>()) {
-        for (Value& item : std::get<ValueList>(value.data))
-            remap_handles(item, map, table);
-    } else if (value.is<ValueRecord>()) {
-        for (auto& [key, item] : std::get<ValueRecord>(value.data))
-            remap_handles(item, map, table);
+void World::revive_object(GameObject& object, GameObject* parent) {
+    object.active_in_hierarchy_ = false;
+    object.born_ = false;
+    object.template_ = false;
+    object.destroy_queued_ = false;
+    object.destroyed_ = false;
+    object.scene_id_ = 0;
+    object.copied_from_ = {};
+    object.owned_index_ = owned_.size();
+    owned_.emplace_back(&object);
+    entities_.add(object);
+    object.parent_ = parent;
+    object.pose_changed();
+    if (!parent) {
+        object.scene_id_ = active_scene_id_;
+        roots_.push_back(&object);
     }
+}
+
+GameObject& World::copy_tree(const GameObject& from, GameObject* to_parent, GameObject* reuse) {
+    GameObject* made = reuse;
+    if (reuse) {
+        revive_object(*reuse, to_parent);
+        reuse->name_ = from.name_;
+    } else {
+        made = &new_object(from.name_, to_parent, false);
+    }
+    GameObject& to = *made;
+    to.tag_ = from.tag_;
+    to.layer_ = from.layer_;
+    to.active_self_ = from.active_self_;
+    to.local_position_ = from.local_position_;
+    to.local_rotation_ = from.local_rotation_;
+    to.local_scale_ = from.local_scale_;
+    to.pose_changed();
+    copy_handles_.emplace_back(from.handle().index, to.handle());
+    for (size_t i = 0; i < from.components_.size(); ++i) {
+        const Component& original = *from.components_[i];
+        Component* copy;
+        if (reuse) {
+            copy = to.components_[i].get();
+            copy->reset_lifecycle();
+            entities_.add(*copy);
+        } else {
+            copy = &attach(to, original.type().create());
+        }
+        copy->enabled_ = original.enabled_;
+        if (original.type().can_assign())
+            original.type().assign(*copy, original);
+        copy_handles_.emplace_back(original.handle().index, copy->handle());
+        copy_components_.emplace_back(&original, copy);
+    }
+    for (size_t i = 0; i < from.children_.size(); ++i)
+        copy_tree(*from.children_[i], &to, reuse ? to.children_[i] : nullptr);
+    return to;
+}
+
+GameObject* World::build_spare(const GameObject& from) {
+    auto* spare = new GameObject();
+    spare->world_ = this;
+    spare->name_ = from.name_;
+    for (const auto& c : from.components_) {
+        std::unique_ptr<Component> made = c->type().create();
+        made->object_ = spare;
+        // Assigned once now, so that its lists already have their room when it is used.
+        c->type().assign(*made, *c);
+        spare->components_.push_back(std::move(made));
+    }
+    for (const GameObject* child : from.children_) {
+        GameObject* made = build_spare(*child);
+        made->parent_ = spare;
+        spare->children_.push_back(made);
+    }
+    return spare;
+}
+
+GameObject* World::take_recycled(GameObject& original) {
+    if (!original.template_ || original.parent_)
+        return nullptr;
+    while (!original.recycled_.empty()) {
+        GameObject* tree = original.recycled_.back();
+        original.recycled_.pop_back();
+        if (same_shape(original, *tree))
+            return tree;
+        delete_kept_tree(tree);
+    }
+    return nullptr;
+}
+
+namespace {
+// The template's components come first on each object of a copy; game code may have
+// added more after them, which must be of types that copy by assignment.
+bool recyclable(const GameObject& original, const GameObject& copy) {
+    const auto& oc = original.components();
+    const auto& cc = copy.components();
+    if (cc.size() < oc.size() || original.child_count() != copy.child_count())
+        return false;
+    for (size_t i = 0; i < cc.size(); ++i) {
+        if (!cc[i]->type().can_assign() || cc[i]->type().is_abstract())
+            return false;
+        if (i < oc.size() && &oc[i]->type() != &cc[i]->type())
+            return false;
+    }
+    for (size_t i = 0; i < copy.child_count(); ++i)
+        if (!recyclable(*original.child(i), *copy.child(i)))
+            return false;
+    return true;
 }
 }  // namespace
 
+bool World::recycle_tree(GameObject& root, const std::vector<GameObject*>& tree) {
+    auto* original = static_cast<GameObject*>(entities_.resolve(root.copied_from_));
+    if (!original || !original->template_ || original->destroyed_ || !recyclable(*original, root))
+        return false;
+    // The same order as freeing, so that the handles handed out next are the same too.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject& object = **it;
+        for (auto& c : object.components_) {
+            if (c->on_)
+                unregister_hooks(*c);
+            entities_.remove(*c);
+        }
+        entities_.remove(object);
+        // The tree owns its objects from here on, through the template's list.
+        (void)release_owned(object).release();
+    }
+    // What game code added goes to the pools of its types; the tree keeps the template's.
+    auto strip = [&](auto& self, const GameObject& from, GameObject& copy) -> void {
+        while (copy.components_.size() > from.components_.size()) {
+            std::unique_ptr<Component> extra = std::move(copy.components_.back());
+            copy.components_.pop_back();
+            ComponentPool& pool = component_pools_[&extra->type()];
+            if (!pool.pristine) {
+                pool.pristine = extra->type().create();
+                pool.kept.reserve(64);
+            }
+            pool.kept.push_back(std::move(extra));
+        }
+        for (size_t i = 0; i < copy.children_.size(); ++i)
+            self(self, *from.children_[i], *copy.children_[i]);
+    };
+    strip(strip, *original, root);
+    original->recycled_.push_back(&root);
+    return true;
+}
+
+std::unique_ptr<Component> World::new_component(const TypeInfo& type) {
+    auto pool = component_pools_.find(&type);
+    if (pool == component_pools_.end() || pool->second.kept.empty())
+        return type.create();
+    std::unique_ptr<Component> c = std::move(pool->second.kept.back());
+    pool->second.kept.pop_back();
+    c->reset_lifecycle();
+    c->enabled_ = pool->second.pristine->enabled_;
+    type.assign(*c, *pool->second.pristine);
+    return c;
+}
+
+void World::delete_recycled(GameObject& template_root) {
+    for (GameObject* tree : template_root.recycled_)
+        delete_kept_tree(tree);
+    template_root.recycled_.clear();
+}
+
 GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                GameObject* parent) {
-    // Copy the tree unborn, then the fields (so references inside it can point at the
-    // copies), then start the copy's lifecycle.
-    HandleMap map;
-    std::vector<std::pair<const Component*, Component*>> copies;
-    auto copy_tree = [&](auto& self, const GameObject& from, GameObject* to_parent) -> GameObject& {
-        GameObject& to = new_object(from.name_, to_parent, false);
-        to.tag_ = from.tag_;
-        to.layer_ = from.layer_;
-        to.active_self_ = from.active_self_;
-        to.local_position_ = from.local_position_;
-        to.local_rotation_ = from.local_rotation_;
-        to.local_scale_ = from.local_scale_;
-        map[from.handle().index] = to.handle();
-        for (const auto& c : from.components_) {
-            Component& copy = attach(to, c->type().create());
-            copy.enabled_ = c->enabled_;
-            map[c->handle().index] = copy.handle();
-            copies.emplace_back(c.get(), &copy);
-        }
-        for (const GameObject* child : from.children_)
-            self(self, *child, &to);
-        return to;
-    };
-    GameObject& copy = copy_tree(copy_tree, original, nullptr);
+    // Copy the tree unborn, then point the references inside it at the copies, then
+    // start the copy's lifecycle. A template's destroyed copies come back through here:
+    // registered anew, their state copied from the template again, their hooks run as
+    // for any new object.
+    auto& source = const_cast<GameObject&>(original);
+    copy_handles_.clear();
+    copy_components_.clear();
+    GameObject& copy = copy_tree(original, nullptr, take_recycled(source));
+    if (source.template_ && !source.parent_)
+        copy.copied_from_ = source.handle();
+    const HandleRemap remap{&copy_handles_, &entities_};
     ConvertContext cx{&entities_, true};
-    for (auto [from, to] : copies) {
+    for (auto [from, to] : copy_components_) {
+        const bool assigned = from->type().can_assign();
         for (const FieldInfo* field : from->type().all_fields()) {
+            if (assigned) {
+                if (field->remap)
+                    field->remap(to, remap);
+                continue;
+            }
             Value value = field->get(from);
-            remap_handles(value, map, entities_);
+            HandleWalk<Value>::remap(value, remap);
             [[maybe_unused]] std::string error = field->set(to, value, cx);
             assert(error.empty() && "copying a field into the same type cannot fail");
         }
@@ -359,16 +536,17 @@ void World::destroy(Component& component) {
 }
 
 void World::run_end_of_frame_destruction() {
-    // Destroy hooks may queue more; those go in the same pass.
+    // Destroy hooks may queue more; those go in the same pass. The lists being worked
+    // through are members, swapped with the queues, so that steady frames allocate nothing.
     while (!destroy_queue_.empty() || !destroy_components_queue_.empty()) {
-        std::vector<Handle> components;
-        components.swap(destroy_components_queue_);
-        for (Handle h : components)
+        destroying_components_now_.clear();
+        destroying_components_now_.swap(destroy_components_queue_);
+        for (Handle h : destroying_components_now_)
             if (auto* c = static_cast<Component*>(entities_.resolve(h)))
                 destroy_component_now(*c);
-        std::vector<Handle> objects;
-        objects.swap(destroy_queue_);
-        for (Handle h : objects)
+        destroying_now_.clear();
+        destroying_now_.swap(destroy_queue_);
+        for (Handle h : destroying_now_)
             if (auto* o = static_cast<GameObject*>(entities_.resolve(h)))
                 destroy_now(*o);
     }
@@ -392,15 +570,25 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::destroy_now(GameObject& object) {
-    destroy_trees({object.handle()});
+    const Handle root = object.handle();
+    destroy_trees(&root, 1);
 }
 
-void World::destroy_trees(const std::vector<Handle>& roots) {
+void World::destroy_trees(const Handle* roots, size_t count) {
     // Every object of every tree, each tree parents first; trees[i] is where tree i starts.
-    std::vector<Handle> handles;
-    std::vector<size_t> trees;
-    std::vector<GameObject*> tree;
-    for (Handle h : roots) {
+    // Hooks below may destroy trees at once, nesting this call: each depth has its lists.
+    if (destroy_depth_ == destroy_scratch_.size())
+        destroy_scratch_.emplace_back();
+    DestroyScratch& scratch = destroy_scratch_[destroy_depth_++];
+    std::vector<Handle>& handles = scratch.handles;
+    std::vector<size_t>& trees = scratch.trees;
+    std::vector<GameObject*>& tree = scratch.tree;
+    std::vector<GameObject*>& doomed = scratch.doomed;
+    handles.clear();
+    trees.clear();
+    doomed.clear();
+    for (size_t r = 0; r < count; ++r) {
+        const Handle h = roots[r];
         auto* root = static_cast<GameObject*>(entities_.resolve(h));
         if (!root || root->destroyed_)
             continue;
@@ -434,7 +622,6 @@ void World::destroy_trees(const std::vector<Handle>& roots) {
             if (o.components_[i]->awoken_)
                 o.components_[i]->on_destroy();
     });
-    std::vector<GameObject*> doomed;
     for (size_t t = 0; t + 1 < trees.size(); ++t)
         if (auto* root = static_cast<GameObject*>(entities_.resolve(handles[trees[t]])))
             doomed.push_back(root);
@@ -446,9 +633,12 @@ void World::destroy_trees(const std::vector<Handle>& roots) {
             continue;
         tree.clear();
         collect_subtree(*root, tree);
+        if (!root->copied_from_.is_null() && recycle_tree(*root, tree))
+            continue;
         for (auto it = tree.rbegin(); it != tree.rend(); ++it)
             free_object(**it);
     }
+    --destroy_depth_;
 }
 
 void World::remove_from_parents_or_roots(const std::vector<GameObject*>& objects) {
@@ -482,11 +672,23 @@ void World::remove_from_parent_or_roots(GameObject& object) {
     if (object.parent_) {
         erase_last(object.parent_->children_, &object);
         object.parent_ = nullptr;
+        object.pose_changed();
     } else if (object.template_) {
         erase_last(templates_, &object);
     } else {
         erase_last(roots_, &object);
     }
+}
+
+std::unique_ptr<GameObject> World::release_owned(GameObject& object) {
+    size_t index = object.owned_index_;
+    std::unique_ptr<GameObject> out = std::move(owned_[index]);
+    if (index + 1 != owned_.size()) {
+        owned_[index] = std::move(owned_.back());
+        owned_[index]->owned_index_ = index;
+    }
+    owned_.pop_back();
+    return out;
 }
 
 void World::free_object(GameObject& object) {
@@ -497,13 +699,8 @@ void World::free_object(GameObject& object) {
     }
     object.components_.clear();
     entities_.remove(object);
-    size_t index = object.owned_index_;
-    std::unique_ptr<GameObject> doomed = std::move(owned_[index]);
-    if (index + 1 != owned_.size()) {
-        owned_[index] = std::move(owned_.back());
-        owned_[index]->owned_index_ = index;
-    }
-    owned_.pop_back();
+    delete_recycled(object);
+    release_owned(object);
 }
 
 // ---- Scenes ------------------------------------------------------------------------------
@@ -525,7 +722,7 @@ void World::unload_scene(uint32_t scene_id) {
     for (GameObject* root : templates_)
         if (root->scene_id_ == scene_id)
             doomed.push_back(root->handle());
-    destroy_trees(doomed);
+    destroy_trees(doomed.data(), doomed.size());
 }
 
 void World::unload_everything() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -87,6 +88,9 @@ class World {
     void refresh(Component& component);
     void update_activation(GameObject& object);
     Component& attach(GameObject& object, std::unique_ptr<Component> component);
+    // A new component of `type`, taken from the kept ones when there are any; null for
+    // an abstract type.
+    std::unique_ptr<Component> new_component(const TypeInfo& type);
 
     size_t object_count() const { return owned_.size(); }
 
@@ -103,15 +107,31 @@ class World {
         size_t holes = 0;  // removed items not compacted away yet
     };
     GameObject& new_object(std::string name, GameObject* parent, bool born);
+    // Puts a kept object back into the world as a new, unborn one: registered afresh,
+    // under `parent` (whose child list already holds it) or among the roots.
+    void revive_object(GameObject& object, GameObject* parent);
+    GameObject& copy_tree(const GameObject& from, GameObject* to_parent, GameObject* reuse);
+    // A destroyed copy of `original` to reuse, or null; kept trees of another shape than
+    // the template's now are freed.
+    GameObject* take_recycled(GameObject& original);
+    // Takes a destroyed copy out of the world whole, for its template's next copy; false
+    // when it cannot be kept (no live template, or a type without copy assignment).
+    bool recycle_tree(GameObject& root, const std::vector<GameObject*>& tree);
+    // Takes the object out of owned_; the caller decides what becomes of it.
+    std::unique_ptr<GameObject> release_owned(GameObject& object);
+    static void delete_recycled(GameObject& template_root);
+    // A tree of `from`'s shape outside the world, for its free list.
+    GameObject* build_spare(const GameObject& from);
+    static constexpr int kSpareCopies = 4;
     void register_hooks(Component& c);
     void unregister_hooks(Component& c);
     void compact(HookList& list, int slot);
     template <class F>
     void for_each_started(int slot, F&& fn);
-    void collect_subtree(GameObject& root, std::vector<GameObject*>& out) const;
+    static void collect_subtree(GameObject& root, std::vector<GameObject*>& out);
     void destroy_now(GameObject& object);
     // Destroys the trees below `roots` together: one pass over the root list for all.
-    void destroy_trees(const std::vector<Handle>& roots);
+    void destroy_trees(const Handle* roots, size_t count);
     void remove_from_parents_or_roots(const std::vector<GameObject*>& objects);
     void destroy_component_now(Component& component);
     void remove_from_parent_or_roots(GameObject& object);
@@ -127,8 +147,32 @@ class World {
     std::vector<Handle> starting_;
     std::vector<Handle> destroy_queue_;
     std::vector<Handle> destroy_components_queue_;
+    std::vector<Handle> destroying_now_;  // the queue being worked through
+    std::vector<Handle> destroying_components_now_;
+    // destroy_trees' lists, one set per nesting depth (destroy hooks may destroy at once).
+    struct DestroyScratch {
+        std::vector<Handle> handles;
+        std::vector<size_t> trees;
+        std::vector<GameObject*> tree;
+        std::vector<GameObject*> doomed;
+    };
+    std::deque<DestroyScratch> destroy_scratch_;
+    size_t destroy_depth_ = 0;
+    // instantiate's lists: original slot -> copy, and the component pairs.
+    std::vector<std::pair<uint32_t, Handle>> copy_handles_;
+    std::vector<std::pair<const Component*, Component*>> copy_components_;
+    std::vector<GameObject*> subtree_scratch_;
+    // Components that game code added to a copy, kept when the copy went back to its
+    // template; a reused one is assigned from `pristine`, a default-made one, so it
+    // starts as fresh as a new one.
+    struct ComponentPool {
+        std::unique_ptr<Component> pristine;
+        std::vector<std::unique_ptr<Component>> kept;
+    };
+    std::unordered_map<const TypeInfo*, ComponentPool> component_pools_;
     std::vector<std::string> layers_{"Default", "Player"};
     LayerMatrix layer_collisions_;
+    uint64_t pose_clock_ = 0;  // hands out GameObject pose stamps
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
     // update_activation's lists, one per nesting depth (a hook may switch objects too).

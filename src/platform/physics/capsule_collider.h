@@ -17,6 +17,9 @@ class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
     int direction = 1;
 
     physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const override;
+    ShapeInputs shape_inputs() const override {
+        return {center.x, center.y, center.z, radius, height, float(direction), 0, 0};
+    }
 };
 
 }  // namespace vexo

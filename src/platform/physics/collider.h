@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/engine/component.h"
@@ -29,6 +30,10 @@ class Collider : public Reflected<Collider> {
 
     // The shape in the world for an object pose and scale; world_shape() for the current.
     virtual physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const = 0;
+    // Everything of the collider's own that shape_at reads: a static collider whose
+    // inputs and pose did not change since the last step keeps its shape of then.
+    using ShapeInputs = std::array<float, 8>;
+    virtual ShapeInputs shape_inputs() const = 0;
     physics::Shape world_shape() const;
     // The Rigidbody it moves with, nullptr when static.
     Rigidbody* attached_rigidbody() const;
@@ -50,6 +55,10 @@ class Collider : public Reflected<Collider> {
     // the grid's.
     uint32_t static_generation_ = 0;
     uint32_t static_item_ = 0;
+    // What the last step's shape was made from, while static.
+    uint64_t shaped_pose_stamp_ = 0;
+    uint64_t shaped_bodies_epoch_ = 0;
+    ShapeInputs shaped_inputs_{};
 };
 
 }  // namespace vexo

@@ -64,7 +64,16 @@ Vec3 normal_between(Vec3 point, Vec3 at, Vec3 fallback) {
 std::vector<Hit> PhysicsWorld::sphere_sweep(Vec3 origin, float radius, Vec3 direction,
                                             float max_distance, uint32_t layer_mask,
                                             bool include_triggers) const {
-    std::vector<Found> found;
+    std::vector<Hit> hits;
+    sphere_sweep(hits, origin, radius, direction, max_distance, layer_mask, include_triggers);
+    return hits;
+}
+
+void PhysicsWorld::sphere_sweep(std::vector<Hit>& hits, Vec3 origin, float radius, Vec3 direction,
+                                float max_distance, uint32_t layer_mask,
+                                bool include_triggers) const {
+    std::vector<std::pair<Hit, uint32_t>>& found = query_scratch_;
+    found.clear();
     const Vec3 dir = direction.normalized();
     // Without a direction there is nowhere to go: the sweep is an overlap at the origin.
     const float length = dir == Vec3{} ? 0.0f : query_length(max_distance);
@@ -86,7 +95,15 @@ std::vector<Hit> PhysicsWorld::sphere_sweep(Vec3 origin, float radius, Vec3 dire
                           normal_between(point, at, backwards)},
                          c->serial_});
     }
-    return hits_of(found);
+    // Nearest first; colliders at the same distance in the order they were enabled.
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.first.distance != y.first.distance)
+            return x.first.distance < y.first.distance;
+        return x.second < y.second;
+    });
+    hits.clear();
+    for (const auto& f : found)
+        hits.push_back(f.first);
 }
 
 std::optional<Hit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,

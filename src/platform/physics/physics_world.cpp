@@ -7,6 +7,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pose.h"
+#include "platform/physics/radix_sort.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vexo {
@@ -64,6 +65,10 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
+    moving_grids_.reserve(LayerMatrix::kLayers);
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        moving_grids_.emplace_back(4.0f, physics::SpatialHash::kMaxLevels);
+    query_scratch_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -107,6 +112,7 @@ void PhysicsWorld::add(Rigidbody& b) {
     assert(!stepping_ && "bodies change only outside the step or in its contact hooks");
     b.slot_ = uint32_t(bodies_.size());
     bodies_.push_back(&b);
+    ++bodies_epoch_;
 }
 
 void PhysicsWorld::remove(Rigidbody& b) {
@@ -118,6 +124,7 @@ void PhysicsWorld::remove(Rigidbody& b) {
     last->slot_ = b.slot_;
     bodies_.pop_back();
     b.slot_ = Rigidbody::kUnregistered;
+    ++bodies_epoch_;
 }
 
 bool PhysicsWorld::is_static_member(const Collider& c) const {
@@ -207,21 +214,33 @@ void PhysicsWorld::refresh_proxies() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
-        p.collider = &c;
-        p.object = &c.game_object();
-        p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
-        p.body_slot = p.body ? p.body->slot_ : kNone;
-        p.dynamic = p.body && p.body->is_dynamic();
-        p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
-        p.shape = c.shape_at(physics::world_pose(*p.object), p.object->local_scale());
-        p.box = physics::bounds(p.shape);
-        // A collider at an infinite or NaN place takes no part until it is back.
-        p.valid = physics::is_finite(p.box);
-        p.level = moving_grid_.level_for(p.box);
-        p.layer = LayerMatrix::clamp(p.object->layer());
-        p.serial = c.serial_;
+        const GameObject& object = c.game_object();
+        const uint64_t stamp = object.pose_stamp_above();
+        // A static collider that is where the last step left it, the same size and with
+        // no body come or gone since keeps that step's shape, bounds and level.
+        const bool unchanged =
+            p.collider == &c && p.serial == c.serial_ && !p.body && stamp == c.shaped_pose_stamp_ &&
+            bodies_epoch_ == c.shaped_bodies_epoch_ && c.shape_inputs() == c.shaped_inputs_;
+        p.layer = LayerMatrix::clamp(object.layer());
         p.trigger = c.is_trigger;
         p.gridded = false;
+        if (!unchanged) {
+            p.collider = &c;
+            p.object = &c.game_object();
+            p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
+            p.body_slot = p.body ? p.body->slot_ : kNone;
+            p.dynamic = p.body && p.body->is_dynamic();
+            p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+            p.shape = c.shape_at(physics::world_pose(object), object.local_scale());
+            p.box = physics::bounds(p.shape);
+            // A collider at an infinite or NaN place takes no part until it is back.
+            p.valid = physics::is_finite(p.box);
+            p.level = moving_grids_.front().level_for(p.box);
+            p.serial = c.serial_;
+            c.shaped_pose_stamp_ = stamp;
+            c.shaped_bodies_epoch_ = bodies_epoch_;
+            c.shaped_inputs_ = c.shape_inputs();
+        }
         if (p.body || !p.valid)
             continue;
         if (is_static_member(c)) {
@@ -253,7 +272,9 @@ void PhysicsWorld::sort_spatially(Pick wanted) {
             spatial_order_.push_back(uint64_t(morton_key((p.box.min + p.box.max) * 0.5f)) << 32 |
                                      i);
     }
-    std::sort(spatial_order_.begin(), spatial_order_.end());
+    // Filled by index, so sorting the keys alone keeps equal keys in index order.
+    physics::radix_sort(
+        spatial_order_, radix_scratch_, [](uint64_t v) { return v; }, 32);
 }
 
 void PhysicsWorld::rebuild_static_grid() {
@@ -280,31 +301,46 @@ void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
     sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
-    moving_grid_.clear();
-    for (uint64_t entry : spatial_order_) {
-        const uint32_t i = uint32_t(entry);
-        moving_grid_.insert(i, proxies_[i].box, proxies_[i].level);
+    for (uint32_t layers = moving_layers_; layers; layers &= layers - 1)
+        moving_grids_[size_t(__builtin_ctz(layers))].clear();
+    moving_layers_ = 0;
+    // The moving colliders copied in that order: the pair tests read their neighbours'
+    // proxies, which then sit near each other in memory instead of anywhere in proxies_.
+    ordered_.clear();
+    for (uint64_t entry : spatial_order_)
+        ordered_.push_back(proxies_[uint32_t(entry)]);
+    for (uint32_t i = 0; i < ordered_.size(); ++i) {
+        const Proxy& p = ordered_[i];
+        moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
+        moving_layers_ |= LayerMatrix::bit(p.layer);
     }
     touches_.clear();
 
-    // In the moving grid each query looks at its own level and the coarser ones, so a
-    // pair on different levels is found from the finer side only, and a pair on one
-    // level from the side with the lower index. The static grid has one level: a body
-    // finds every static collider there.
-    for (uint64_t entry : spatial_order_) {
-        const uint32_t i = uint32_t(entry);
-        const Proxy& p = proxies_[i];
-        moving_grid_.query(p.box, p.level, [&](uint32_t j, int level) {
-            if (j == i || (level == p.level && j < i))
-                return;
-            consider(i, j);
-        });
+    // Each collider looks in the grids of the layers it collides with. A pair on two
+    // layers is found from the lower layer's side. Within a layer's grid each query looks
+    // at its own level and the coarser ones, so a pair on different levels is found from
+    // the finer side only, and a pair on one level from the side with the lower index.
+    // The static grid has one level: a body finds every static collider there.
+    const LayerMatrix& matrix = engine_.world().layer_collisions();
+    for (uint32_t i = 0; i < ordered_.size(); ++i) {
+        const Proxy& p = ordered_[i];
+        const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
+        const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
+        if (wanted & LayerMatrix::bit(p.layer))
+            moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
+                if (j == i || (level == p.level && j < i))
+                    return;
+                consider(&p, &ordered_[j]);
+            });
+        for (uint32_t layers = wanted & above; layers; layers &= layers - 1)
+            moving_grids_[size_t(__builtin_ctz(layers))].query(
+                p.box, 0, [&](uint32_t j, int) { consider(&p, &ordered_[j]); });
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {
             const uint32_t j = static_members_[item].slot;
             if (j != kNone && proxies_[j].gridded)
-                consider(i, j);
+                consider(&p, &proxies_[j]);
         });
     }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
@@ -312,16 +348,15 @@ void PhysicsWorld::find_touches() {
     touch_order_.clear();
     for (uint32_t k = 0; k < touches_.size(); ++k)
         touch_order_.emplace_back(touches_[k].key, k);
-    std::sort(touch_order_.begin(), touch_order_.end());
+    physics::radix_sort(touch_order_, touch_order_scratch_,
+                        [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
     unsorted_touches_.swap(touches_);
     touches_.clear();
     for (const auto& [key, k] : touch_order_)
         touches_.push_back(unsorted_touches_[k]);
 }
 
-void PhysicsWorld::consider(uint32_t i, uint32_t j) {
-    const Proxy* a = &proxies_[i];
-    const Proxy* b = &proxies_[j];
+void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     if (!a->body && !b->body)
         return;  // two static colliders
     if (a->body == b->body)
@@ -336,13 +371,12 @@ void PhysicsWorld::consider(uint32_t i, uint32_t j) {
         return;
     if (a->serial > b->serial) {
         std::swap(a, b);
-        std::swap(i, j);
         m.normal = -m.normal;
     }
     Touch t;
     t.key = pair_key(a->serial, b->serial);
-    t.a = i;
-    t.b = j;
+    t.a = a;
+    t.b = b;
     t.manifold = m;
     t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
@@ -359,8 +393,8 @@ void PhysicsWorld::solve(float dt) {
         const Touch& t = touches_[k];
         if (t.trigger)
             continue;
-        const Proxy& a = proxies_[t.a];
-        const Proxy& b = proxies_[t.b];
+        const Proxy& a = *t.a;
+        const Proxy& b = *t.b;
         physics::SolverContact c;
         c.a = a.body ? a.body_slot : fixed;
         c.b = b.body ? b.body_slot : fixed;
@@ -411,7 +445,7 @@ void PhysicsWorld::collect_entries() {
         if (before < previous_.size() && previous_[before] == t.key)
             continue;
 
-        const Proxy* sides[2] = {&proxies_[t.a], &proxies_[t.b]};
+        const Proxy* sides[2] = {t.a, t.b};
         Entry e;
         e.trigger = t.trigger;
         for (int k = 0; k < 2; ++k) {

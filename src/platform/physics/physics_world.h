@@ -88,6 +88,10 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Hit> sphere_sweep(Vec3 origin, float radius, Vec3 direction, float max_distance,
                                   uint32_t layer_mask = kAllLayers,
                                   bool include_triggers = false) const;
+    // The same into `hits` (cleared first), which keeps its memory for the next call.
+    void sphere_sweep(std::vector<Hit>& hits, Vec3 origin, float radius, Vec3 direction,
+                      float max_distance, uint32_t layer_mask = kAllLayers,
+                      bool include_triggers = false) const;
     // The nearest collider on the ray; colliders that hold the origin are passed through.
     std::optional<Hit> raycast(Vec3 origin, Vec3 direction,
                                float max_distance = std::numeric_limits<float>::infinity(),
@@ -133,9 +137,9 @@ class PhysicsWorld final : public EngineSystem {
         physics::Aabb box;  // where it was when the grid was built
     };
     struct Touch {
-        uint64_t key = 0;  // the two serials, lower first
-        uint32_t a = 0;    // proxies; a has the lower serial
-        uint32_t b = 0;
+        uint64_t key = 0;          // the two serials, lower first
+        const Proxy* a = nullptr;  // in proxies_ or ordered_; a has the lower serial
+        const Proxy* b = nullptr;
         physics::Manifold manifold;  // normal from a to b
         Vec3 relative_velocity;      // a's minus b's
         bool trigger = false;
@@ -166,7 +170,7 @@ class PhysicsWorld final : public EngineSystem {
     // curve over x and z.
     template <class Pick>
     void sort_spatially(Pick wanted);
-    void consider(uint32_t i, uint32_t j);
+    void consider(const Proxy* a, const Proxy* b);
     void solve(float dt);
     void collect_entries();
     void deliver_entries();
@@ -177,6 +181,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint32_t next_serial_ = 1;
+    uint64_t bodies_epoch_ = 1;  // moves on whenever a body comes or goes
     uint64_t steps_ = 0;
     bool stepping_ = false;    // between the start of a step and its deliveries
     bool delivering_ = false;  // while contact hooks run
@@ -184,8 +189,13 @@ class PhysicsWorld final : public EngineSystem {
     // Working memory of a step, kept between steps so that steady steps do not allocate.
     std::vector<Proxy> proxies_;
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
-    // Colliders with a body, and static ones not in the static grid: rebuilt every step.
-    physics::SpatialHash moving_grid_{4.0f, physics::SpatialHash::kMaxLevels};
+    std::vector<uint64_t> radix_scratch_;
+    std::vector<Proxy> ordered_;  // the moving grid's proxies, in spatial order
+    // Colliders with a body, and static ones not in the static grid: rebuilt every step,
+    // one grid per layer, so that a crowd on layers that never meet (enemies among
+    // enemies, cars among cars) is never walked pair by pair.
+    std::vector<physics::SpatialHash> moving_grids_;
+    uint32_t moving_layers_ = 0;  // the layers with something in their grid
     // Static colliders rarely move, so their grid is kept across steps; one that moved,
     // arrived or left since it was built is left out of it (put in the moving grid, or
     // blanked) until enough such changes make a rebuild worth its cost.
@@ -199,6 +209,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Touch> touches_;
     std::vector<Touch> unsorted_touches_;
     std::vector<std::pair<uint64_t, uint32_t>> touch_order_;  // (key, index) to sort by
+    std::vector<std::pair<uint64_t, uint32_t>> touch_order_scratch_;
     std::vector<uint64_t> previous_;  // keys of the pairs touching at the last step, sorted
     std::vector<uint64_t> current_;
     std::vector<float> previous_impulses_;  // the solver's impulse for each of previous_
@@ -208,6 +219,8 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<physics::SolverContact> solver_contacts_;
     std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
     std::vector<Entry> entries_;
+    // A query's finds with their serials, before sorting (queries run one at a time).
+    mutable std::vector<std::pair<Hit, uint32_t>> query_scratch_;
 };
 
 }  // namespace vexo

@@ -9,15 +9,10 @@ struct Pose {
     Quat rotation;
 };
 
-// The object's world pose in one walk up its parents; the same values as
-// GameObject::position() and rotation(), which each walk the chain again per level.
+// The object's world pose, as GameObject::position() and rotation() give it (from the
+// object's cache, made again only after a pose on the way up changed).
 inline Pose world_pose(const GameObject& object) {
-    const GameObject* parent = object.parent();
-    if (!parent)
-        return {object.local_position(), object.local_rotation()};
-    Pose p = world_pose(*parent);
-    return {p.position + p.rotation * object.local_position(),
-            (p.rotation * object.local_rotation()).normalized()};
+    return {object.position(), object.rotation()};
 }
 
 }  // namespace vexo::physics

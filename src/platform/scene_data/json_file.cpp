@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -126,12 +127,29 @@ std::string parse_reason(const std::string& what) {
 
 }  // namespace
 
+// Every object and field of a scene has its path built while it loads, so these two
+// are plain appends rather than formatting.
 std::string child(std::string_view path, std::string_view key) {
-    return fmt::format("{}/{}", path, escape_key(key));
+    std::string out;
+    out.reserve(path.size() + 1 + key.size());
+    out.append(path);
+    out += '/';
+    if (key.find_first_of("~/") == std::string_view::npos)
+        out.append(key);
+    else
+        out += escape_key(key);
+    return out;
 }
 
 std::string child(std::string_view path, size_t index) {
-    return fmt::format("{}/{}", path, index);
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+    std::string out;
+    out.reserve(path.size() + 1 + size_t(end - digits));
+    out.append(path);
+    out += '/';
+    out.append(digits, end);
+    return out;
 }
 
 void FaultList::add(std::string_view path, std::string reason, long order) {

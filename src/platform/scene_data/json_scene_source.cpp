@@ -885,6 +885,33 @@ bool valid_scene_name(const std::string& name) {
 
 }  // namespace
 
+const scene_json::Json* JsonSceneSource::parsed(const std::string& scene_name, FaultList& faults) {
+    // The same file read again (the next level, a restart) is taken from memory; a file
+    // whose size or time of change moved since is read anew.
+    const std::string path = scene_path(scene_name);
+    std::error_code size_error, time_error;
+    const auto size = std::filesystem::file_size(path, size_error);
+    const auto changed = std::filesystem::last_write_time(path, time_error);
+    auto it = parsed_.find(path);
+    if (it != parsed_.end() && !size_error && !time_error && it->second.size == size &&
+        it->second.changed == changed)
+        return &it->second.doc;
+    if (it != parsed_.end())
+        parsed_.erase(it);
+    Json doc;
+    if (!scene_json::read_json_file(path, doc, faults))
+        return nullptr;
+    if (size_error || time_error) {
+        scratch_doc_ = std::move(doc);
+        return &scratch_doc_;
+    }
+    ParsedFile& file = parsed_[path];
+    file.doc = std::move(doc);
+    file.size = size;
+    file.changed = changed;
+    return &file.doc;
+}
+
 std::string JsonSceneSource::scene_path(const std::string& scene_name) const {
     return (std::filesystem::path(directory_) / (scene_name + ".json")).string();
 }
@@ -902,11 +929,11 @@ std::vector<std::string> JsonSceneSource::build_lines(Engine& engine,
         faults.add("", fmt::format("\"{}\" is not a scene name", scene_name));
         return faults.lines();
     }
-    Json doc;
-    if (!scene_json::read_json_file(scene_path(scene_name), doc, faults))
+    const Json* doc = parsed(scene_name, faults);
+    if (!doc)
         return faults.lines();
     SceneBuilder builder(engine, faults);
-    builder.build(doc, scene_name, overrides);
+    builder.build(*doc, scene_name, overrides);
     if (faults.empty()) {
         builder.commit();
     } else {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/value.h"
+#include "platform/scene_data/json_file.h"
 
 namespace vexo {
 
@@ -37,8 +41,18 @@ class JsonSceneSource : public SceneSource {
     };
 
   private:
+    struct ParsedFile {
+        scene_json::Json doc;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+    };
+    // The scene file's document, parsed once per run; null with the faults reported.
+    const scene_json::Json* parsed(const std::string& scene_name, scene_json::FaultList& faults);
+
     std::string directory_;
     std::vector<Override> overrides_;
+    std::map<std::string, ParsedFile> parsed_;  // by path
+    scene_json::Json scratch_doc_;              // a file that could not be dated
 };
 
 }  // namespace vexo

@@ -43,8 +43,12 @@ bool Canvas::hidden_above(const GameObject& object) {
 }
 
 void Canvas::on_disable() {
-    for (Button* button : game_object().get_components_in_children<Button>(true))
-        button->pointer_up();
+    // A list of the buttons first, as releasing one may change the tree below.
+    std::vector<Component*>& buttons = buttons_scratch_;
+    buttons.clear();
+    game_object().collect_components_in_children(Button::static_type(), true, buttons);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        static_cast<Button*>(buttons[i])->pointer_up();
 }
 
 }  // namespace vexo

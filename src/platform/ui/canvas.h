@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
 
 namespace vexo {
@@ -26,6 +28,9 @@ class Canvas : public Reflected<Canvas> {
 
     // Lets go of the buttons held below it: hidden, they can no longer be released.
     void on_disable() override;
+
+  private:
+    std::vector<Component*> buttons_scratch_;  // on_disable's, kept between calls
 };
 
 }  // namespace vexo

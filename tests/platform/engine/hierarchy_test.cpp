@@ -91,6 +91,48 @@ TEST_F(Hierarchy, InstantiateCopiesFieldsAndRemapsInnerReferences) {
         << "references outside the copied tree stay as they are";
 }
 
+// Copies of a template reuse the trees of destroyed ones; each must still begin as a new
+// copy would: the template's fields, fresh state, its own handles, the hooks from awake.
+TEST_F(Hierarchy, ACopyMadeFromADestroyedOneStartsFresh) {
+    GameObject& original = world.create_unborn("Shot");
+    auto& r = original.add_component<Recorder>();
+    world.create_unborn("Trail", &original);
+    r.count = 7;
+    r.target = Ref<GameObject>(original.child(0));
+    world.make_template(original);
+
+    GameObject& first = world.instantiate(original);
+    engine.step_frame();
+    auto* used = first.get_component<Recorder>();
+    used->count = 99;
+    used->frames = 50;
+    first.add_component<Marker>().label = "added in play";
+    first.child(0)->set_active(false);
+    const Ref<GameObject> first_ref(first);
+    world.destroy(first);
+    world.run_end_of_frame_destruction();
+    Recorder::journal().clear();
+
+    GameObject& second = world.instantiate(original, {4, 0, 0}, Quat());
+    ASSERT_EQ(&second, &first) << "the destroyed tree is the one reused";
+    EXPECT_FALSE(first_ref) << "references to the destroyed copy stay dead";
+    auto* fresh = second.get_component<Recorder>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->count, 7);
+    EXPECT_EQ(fresh->frames, 0) << "state the template does not list starts as new";
+    EXPECT_EQ(fresh->target.get(), second.child(0));
+    EXPECT_EQ(second.get_component<Marker>(), nullptr) << "what play added is not copied";
+    EXPECT_TRUE(second.child(0)->active_in_hierarchy());
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"Shot.awake", "Shot.enable"}));
+    engine.step_frame();
+    EXPECT_EQ(fresh->frames, 1);
+    EXPECT_EQ(Recorder::journal().back(), "Shot.start");
+
+    // A component added in play is reused by the next add, as a new one.
+    GameObject& other = world.create_object("Other");
+    EXPECT_EQ(other.add_component<Marker>().label, "");
+}
+
 TEST_F(Hierarchy, InstantiateKeepsABindingWhoseTargetHasDied) {
     struct Caller : Reflected<Caller> {
         static void describe(TypeBuilder<Caller>& t) {

@@ -165,5 +165,34 @@ TEST_F(PhysicsTest, TouchingPairsMatchATestOfEveryPair) {
     check("after the static grid was rebuilt");
 }
 
+// A static collider that does not move keeps its shape from step to step; one that
+// changes where it stands (its size, its centre, its parent's pose) must be seen as it is.
+TEST_F(PhysicsTest, AStaticColliderChangedInPlaceIsSeenAsItIsNow) {
+    physics.settings().gravity = {};
+    GameObject& ball = object("Ball", {0, 0, 0});
+    sphere(ball, 0.5f);
+    kinematic(ball);
+    GameObject& stand = object("Stand", {0, 0, 0});
+    GameObject& wall = object("Wall", {3, 0, 0}, &stand);
+    BoxCollider& wall_box = box(wall, {1, 1, 1});
+    wall_box.is_trigger = true;  // a static trigger sees a kinematic body
+    step(3);
+    ASSERT_FALSE(physics.touching(*ball.get_component<Collider>(), wall_box));
+
+    wall_box.size = {5, 1, 1};  // now reaches the ball
+    step();
+    EXPECT_TRUE(physics.touching(*ball.get_component<Collider>(), wall_box)) << "grown";
+
+    wall_box.size = {1, 1, 1};
+    wall_box.center = {-2.5f, 0, 0};
+    step();
+    EXPECT_TRUE(physics.touching(*ball.get_component<Collider>(), wall_box)) << "centre moved";
+
+    wall_box.center = {};
+    stand.set_position({-3, 0, 0});  // only the parent moves: the wall lands on the ball
+    step();
+    EXPECT_TRUE(physics.touching(*ball.get_component<Collider>(), wall_box)) << "parent moved";
+}
+
 }  // namespace
 }  // namespace vexo::testing

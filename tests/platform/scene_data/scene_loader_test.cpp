@@ -243,6 +243,22 @@ TEST_F(SceneLoaderTest, FailedBuildCleansUpWithoutASceneManager) {
     EXPECT_TRUE(engine.world().templates().empty());
 }
 
+// A scene file is parsed once per run, but one edited since (a tool, a test writing its
+// own scenes) is read again: the load must show the file as it is now.
+TEST_F(SceneLoaderTest, ASceneFileChangedSinceTheLastLoadIsReadAgain) {
+    dir.write_scene("Room", R"({"scene": "Room", "objects": [{"name": "Chair"}]})");
+    ASSERT_EQ(engine.scenes().load_now("Room"), "");
+    ASSERT_EQ(engine.scenes().load_now("Room"), "") << "loaded again from memory";
+    EXPECT_NE(engine.world().find_path("/Chair"), nullptr);
+    dir.write_scene("Room",
+                    R"({"scene": "Room", "objects": [{"name": "Table"}, {"name": "Lamp"}]})");
+    ASSERT_EQ(engine.scenes().load_now("Room"), "");
+    EXPECT_EQ(engine.world().find_path("/Chair"), nullptr);
+    EXPECT_NE(engine.world().find_path("/Lamp"), nullptr);
+    dir.write_scene("Room", R"({"scene": "Room", "objects": [{"name": ""}]})");
+    EXPECT_NE(engine.scenes().load_now("Room"), "") << "a fault written since is reported";
+}
+
 TEST_F(SceneLoaderTest, AMinimalSceneNeedsOnlyItsName) {
     dir.write_scene("Empty", R"({"scene": "Empty"})");
     EXPECT_EQ(engine.scenes().load_now("Empty"), "");

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace vexo::physics {
+
+// Sorts `items` by the 64-bit `key(item)`, stable, from bit `first_bit` up (the bits
+// below it are taken as already in order): eight bits a pass, and a pass skipped when
+// every key has the same byte there. Linear in the number of items, where a comparison
+// sort grows with its logarithm; `scratch` is working memory kept by the caller.
+template <class T, class Key>
+void radix_sort(std::vector<T>& items, std::vector<T>& scratch, Key key, int first_bit = 0) {
+    const size_t n = items.size();
+    if (n < 2)
+        return;
+    scratch.resize(n);
+    for (int shift = first_bit; shift < 64; shift += 8) {
+        std::array<size_t, 256> count{};
+        for (const T& item : items)
+            ++count[(key(item) >> shift) & 0xff];
+        bool trivial = false;
+        for (size_t c : count)
+            trivial = trivial || c == n;
+        if (trivial)
+            continue;
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const T& item : items)
+            scratch[count[(key(item) >> shift) & 0xff]++] = item;
+        items.swap(scratch);
+    }
+}
+
+}  // namespace vexo::physics
