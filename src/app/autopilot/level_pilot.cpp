@@ -166,6 +166,14 @@ void LevelPilot::tick(double now) {
         pacing_.rest(now, random_, 0.5f, 1.2f);
     }
 
+    // The pickup's offer holds the game still until it is closed; once the game runs
+    // again the hero plays on, whatever is left on screen. It comes first: a pickup met as
+    // the level ends covers the end panel's buttons.
+    const bool offer_waits = shows(game->Pickup_AD_Panal) && engine_.clock().time_scale() == 0;
+    if (offer_waits) {
+        close_panel(now, "AD_Panal_Close");
+        return;
+    }
     const bool won = shows(game->Complete_Panal);
     if (won || shows(game->Fail_Panal)) {
         if (phase_ != Phase::Over)
@@ -179,17 +187,8 @@ void LevelPilot::tick(double now) {
         give_up(*game, now);
         return;
     }
-    // The pickup's offer holds the game still until it is closed; once the game runs
-    // again the hero plays on, whatever is left on screen.
-    const bool offer_waits = shows(game->Pickup_AD_Panal) && engine_.clock().time_scale() == 0;
-    if (shows(game->Pause_Panal) || offer_waits) {
-        if (pacing_.ready(now)) {
-            Button* close = hands_.find("Resume_Btn");
-            if (!close)
-                close = hands_.find("AD_Panal_Close");
-            if (close && hands_.press(*close))
-                pacing_.rest(now, random_, 0.4f, 1.2f);
-        }
+    if (shows(game->Pause_Panal)) {
+        close_panel(now, "Resume_Btn");
         return;
     }
     if (shows(game->StartCutScene)) {
@@ -213,6 +212,13 @@ void LevelPilot::tick(double now) {
         }
     }
     fight(*game, *hero, now);
+}
+
+void LevelPilot::close_panel(double now, std::string_view method) {
+    if (!pacing_.ready(now))
+        return;
+    if (Button* close = hands_.find(method); close && hands_.press(*close))
+        pacing_.rest(now, random_, 0.4f, 1.2f);
 }
 
 void LevelPilot::give_up(Game_Manager& game, double now) {

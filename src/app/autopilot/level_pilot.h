@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autopilot/pacing.h"
@@ -62,6 +63,8 @@ class LevelPilot {
     void end_level(Game_Manager& game, bool won, double now);
     void record_level(Game_Manager& game, Outcome outcome);
     void give_up(Game_Manager& game, double now);
+    // Presses the button that calls `method` (a panel's close), when the hand is ready.
+    void close_panel(double now, std::string_view method);
     void answer_panel(Game_Manager& game, bool won, double now);
     bool end_offer(Game_Manager& game, bool won, double now);
     bool road_offer(Game_Manager& game, double now);
