@@ -12,11 +12,26 @@ namespace vexo::physics {
 // below it are taken as already in order): eight bits a pass, and a pass skipped when
 // every key has the same byte there. Linear in the number of items, where a comparison
 // sort grows with its logarithm; `scratch` is working memory kept by the caller.
+inline constexpr size_t kInsertionSortMax = 48;
+
 template <class T, class Key>
 void radix_sort(std::vector<T>& items, std::vector<T>& scratch, Key key, int first_bit = 0) {
     const size_t n = items.size();
     if (n < 2)
         return;
+    if (n <= kInsertionSortMax) {
+        // A few items (the moving colliders of a real level) sort faster one by one than
+        // through the passes' 256 counters each; stable too, so the order is the same.
+        for (size_t i = 1; i < n; ++i) {
+            T item = std::move(items[i]);
+            const uint64_t k = key(item) >> first_bit;
+            size_t j = i;
+            for (; j > 0 && (key(items[j - 1]) >> first_bit) > k; --j)
+                items[j] = std::move(items[j - 1]);
+            items[j] = std::move(item);
+        }
+        return;
+    }
     scratch.resize(n);
     for (int shift = first_bit; shift < 64; shift += 8) {
         std::array<size_t, 256> count{};
