@@ -45,7 +45,7 @@ void report_full_screen_ad(Ad& ad, AdFormat format, Tier tier) {
 // Banners: a loaded banner that is not hidden is on screen (a show); the paid event is the
 // impression; the opening is the player's tap.
 inline void report_banner(ads::BannerView& banner, AdFormat format, Tier tier,
-                          std::weak_ptr<ads::BannerView> watched) {
+                          const std::weak_ptr<ads::BannerView>& watched) {
     banner.on_ad_loaded.add([format, tier, watched] {
         const std::shared_ptr<ads::BannerView> loaded = watched.lock();
         if (loaded && loaded->is_visible())

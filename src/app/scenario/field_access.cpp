@@ -149,7 +149,8 @@ std::string check_value_for_shape(const Shape* shape, const std::string& name,
     if (value.record) {
         if (shape->kind != Kind::Record)
             return fmt::format("{} takes {}, not a record", name, describe(*shape));
-        for (const auto& [member_name, member] : value.members) {
+        for (const RecordMember& member : value.members) {
+            const std::string& member_name = member.name;
             const FieldInfo* inner = shape->record().find(member_name);
             if (!inner) {
                 std::string names;
@@ -159,7 +160,7 @@ std::string check_value_for_shape(const Shape* shape, const std::string& name,
                                    names);
             }
             if (std::string error = check_value_for_shape(inner->shape, name + "." + member_name,
-                                                          member, allow_object);
+                                                          member.value, allow_object);
                 !error.empty())
                 return error;
         }
@@ -216,14 +217,16 @@ std::string resolved_value(Engine& engine, const Shape& shape, const ValueArg& v
         return {};
     }
     ValueRecord members;
-    for (const auto& [name, member] : value.members) {
-        const FieldInfo* inner = shape.kind == Kind::Record ? shape.record().find(name) : nullptr;
+    for (const RecordMember& member : value.members) {
+        const FieldInfo* inner =
+            shape.kind == Kind::Record ? shape.record().find(member.name) : nullptr;
         if (!inner)
-            return fmt::format("no member \"{}\"", name);
+            return fmt::format("no member \"{}\"", member.name);
         Value v;
-        if (std::string error = resolved_value(engine, *inner->shape, member, v); !error.empty())
-            return fmt::format("{}: {}", name, error);
-        members.emplace_back(name, std::move(v));
+        if (std::string error = resolved_value(engine, *inner->shape, member.value, v);
+            !error.empty())
+            return fmt::format("{}: {}", member.name, error);
+        members.emplace_back(member.name, std::move(v));
     }
     out = Value(std::move(members));
     return {};
@@ -236,13 +239,13 @@ void store_value(Value& slot, Value v) {
         return;
     }
     auto& held = std::get<ValueRecord>(slot.data);
-    for (auto& [name, member] : std::get<ValueRecord>(v.data)) {
+    for (auto& given : std::get<ValueRecord>(v.data)) {
         auto it = std::find_if(held.begin(), held.end(),
-                               [&](const auto& entry) { return entry.first == name; });
+                               [&](const auto& entry) { return entry.first == given.first; });
         if (it != held.end())
-            it->second = std::move(member);
+            it->second = std::move(given.second);
         else
-            held.emplace_back(name, std::move(member));
+            held.push_back(std::move(given));
     }
 }
 
@@ -343,10 +346,11 @@ Comparison compare_member(Engine& engine, const Component& owner, const FieldInf
     if (expected.record) {
         // A record matches when every member it names does.
         result.equal = true;
-        for (const auto& [name, value] : expected.members) {
+        for (const RecordMember& named : expected.members) {
+            const std::string& name = named.name;
             FieldName inner = member;
             inner.members.push_back(name);
-            Comparison part = compare_member(engine, owner, field, inner, value);
+            Comparison part = compare_member(engine, owner, field, inner, named.value);
             if (!part.error.empty())
                 return part;
             result.equal = result.equal && part.equal;

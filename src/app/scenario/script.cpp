@@ -229,8 +229,8 @@ std::string check_named(const NamedField& named) {
 void collect_value_names(const ValueArg& value, std::vector<NamedField>& out) {
     if (value.object)
         collect_names(*value.object, out);
-    for (const auto& [name, member] : value.members)
-        collect_value_names(member, out);
+    for (const RecordMember& member : value.members)
+        collect_value_names(member.value, out);
 }
 
 // Whether a method of `type` can be called with `value` (absent: no argument).
@@ -539,10 +539,10 @@ std::string parse_record(const std::string& text, ValueArg& out) {
             return error;
         if (value.record)
             return fmt::format("{}: a member of a record cannot be a record", text);
-        for (const auto& [name, seen] : out.members)
-            if (name == words[0].text)
-                return fmt::format("{}: member {} is given twice", text, name);
-        out.members.emplace_back(words[0].text, std::move(value));
+        for (const RecordMember& seen : out.members)
+            if (seen.name == words[0].text)
+                return fmt::format("{}: member {} is given twice", text, seen.name);
+        out.members.push_back({words[0].text, std::move(value)});
     }
     return {};
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,13 +31,20 @@ std::string tokenize(std::string_view line, std::vector<Token>& out, size_t* con
 // VALUE: an integer, a float, true/false, "text", none, a vector (X, Y, Z), an object
 // (/... or @...), or a record {MEMBER VALUE, ...} that names some of a record's members.
 // A method's argument may also be a bare word, an enumerated value's name.
+struct RecordMember;
+
 struct ValueArg {
     Value value;                               // none when `object`, `word` or `record` is set
     std::shared_ptr<const ObjectName> object;  // the value names a scene object
     std::string word;                          // a bare name (`top`), where a VALUE allows one
     bool record = false;                       // written as {MEMBER VALUE, ...}
-    std::vector<std::pair<std::string, ValueArg>> members;  // a record's, in written order
-    std::string text;                                       // as written
+    std::vector<RecordMember> members;         // a record's, in written order
+    std::string text;                          // as written
+};
+
+struct RecordMember {
+    std::string name;
+    ValueArg value;
 };
 // `allow_word`: a bare name that is no other value becomes `word` instead of an error.
 std::string parse_value(const Token& token, ValueArg& out, bool allow_word = false);
