@@ -172,6 +172,23 @@ std::string crowded_scenes(int factor, std::string& error) {
     return to.string();
 }
 
+// Plays kGameSeconds with the autopilot and sets the iteration's time to the wall clock's;
+// adds the thread's processor time to `cpu_seconds`. Returns the frames played.
+uint64_t play_timed(benchmark::State& state, vexo::Engine& engine,
+                    vexo::autopilot::Autopilot& pilot, double& cpu_seconds) {
+    const auto frames = uint64_t(kGameSeconds / engine.frame_time());
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_seconds();
+    for (uint64_t f = 0; f < frames; ++f) {
+        pilot.tick();
+        engine.step_frame();
+    }
+    cpu_seconds += thread_seconds() - cpu_start;
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    return frames;
+}
+
 void BM_SimulateCrowdedLevel(benchmark::State& state) {
     const int factor = int(state.range(0));
     const uint64_t seed = 1;
@@ -196,17 +213,7 @@ void BM_SimulateCrowdedLevel(benchmark::State& state) {
         }
         vexo::Engine& engine = host->engine();
         vexo::autopilot::Autopilot pilot(engine, {seed, 0});
-        const auto frames = uint64_t(kGameSeconds / engine.frame_time());
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu_start = thread_seconds();
-        for (uint64_t f = 0; f < frames; ++f) {
-            pilot.tick();
-            engine.step_frame();
-        }
-        cpu_seconds += thread_seconds() - cpu_start;
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        frames_run += double(frames);
+        frames_run += double(play_timed(state, engine, pilot, cpu_seconds));
         state.counters["objects"] = double(engine.world().object_count());
     }
     state.counters["game_per_wall"] =
@@ -233,17 +240,7 @@ void BM_SimulateBusyLevel(benchmark::State& state) {
         }
         vexo::Engine& engine = host->engine();
         vexo::autopilot::Autopilot pilot(engine, {seed, 0});
-        const auto frames = uint64_t(kGameSeconds / engine.frame_time());
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu_start = thread_seconds();
-        for (uint64_t f = 0; f < frames; ++f) {
-            pilot.tick();
-            engine.step_frame();
-        }
-        cpu_seconds += thread_seconds() - cpu_start;
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        frames_run += double(frames);
+        frames_run += double(play_timed(state, engine, pilot, cpu_seconds));
         // What the minute held, to see that it was a fight: the score on the HUD (100 a
         // kill) and the fire presses.
         const vexo::Game_Manager* game = vexo::Game_Manager::instance.get();

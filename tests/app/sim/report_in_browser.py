@@ -6,11 +6,12 @@ screenshot of the report is not blank. Exits 77 (skipped) when Chromium is not i
 import argparse
 import re
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "support"))
+from png_read import png_rows  # noqa: E402
 
 SKIP = 77
 
@@ -28,46 +29,6 @@ def browser(program, *args):
     command = [program, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                *args]
     return subprocess.run(command, capture_output=True, text=True, timeout=120, check=False)
-
-
-def png_pixels(path):
-    """(width, height, rows of RGB(A) bytes) of an 8-bit truecolour PNG, unfiltered."""
-    data = Path(path).read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), f"PNG of depth {depth}, colour type {colour}"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, channels, rows
 
 
 def check_marks(program, page, failures):
@@ -123,7 +84,7 @@ def main():
     if not shot.exists():
         failures.append("no screenshot was taken")
     else:
-        width, height, channels, rows = png_pixels(shot)
+        width, height, channels, rows = png_rows(shot)
         colours, inked = set(), 0
         for row in rows[::8]:
             for x in range(0, width * channels, channels * 8):
