@@ -378,17 +378,18 @@ class PlanReader {
             return true;
         }
         if (value.contains("log_normal")) {
-            const json& spec = value["log_normal"];
+            const json& log_normal = value["log_normal"];
             const json::json_pointer here = at / "log_normal";
-            if (!object(spec, here) || !known_keys(spec, here, {"median", "spread"}))
+            if (!object(log_normal, here) || !known_keys(log_normal, here, {"median", "spread"}))
                 return false;
-            if (!spec.contains("median"))
+            if (!log_normal.contains("median"))
                 return fail(here, "a log-normal latency needs a median");
             double median = 0;
             double spread = 0;
-            if (!seconds(spec["median"], here / "median", median))
+            if (!seconds(log_normal["median"], here / "median", median))
                 return false;
-            if (spec.contains("spread") && !amount(spec["spread"], here / "spread", spread))
+            if (log_normal.contains("spread") &&
+                !amount(log_normal["spread"], here / "spread", spread))
                 return false;
             out.latency_kind = LatencyKind::LogNormal;
             out.latency = median;
