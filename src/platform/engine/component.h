@@ -22,11 +22,11 @@ class Scheduler;
 // engine only keeps per-frame lists for the hooks a type really overrides.
 class Component : public SceneEntity {
   public:
-    Component() = default;
     ~Component() override = default;
 
-    virtual const TypeInfo& type() const = 0;
-    const TypeInfo* component_type() const final { return &type(); }
+    // The most derived reflected type; kept in the component, so asking costs no call.
+    const TypeInfo& type() const { return *type_; }
+    const TypeInfo* component_type() const final { return type_; }
     // The root of every component type: a reference of this type takes any component.
     static const TypeInfo& static_type();
 
@@ -76,6 +76,10 @@ class Component : public SceneEntity {
     T* get_component() const;
 
   protected:
+    // Only Reflected makes components: each constructor down the chain gives its own
+    // type, so the most derived one is kept.
+    Component() : type_(&static_type()) {}
+    void set_type(const TypeInfo& type) { type_ = &type; }
     // A class's copy assignment copies its own members only: the engine's part (object,
     // switches, lifecycle state) stays with the component. TypeInfo::assign uses it.
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment,cert-oop54-cpp): copies nothing
@@ -94,6 +98,7 @@ class Component : public SceneEntity {
         pending_invokes_ = 0;
     }
 
+    const TypeInfo* type_;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -114,7 +119,11 @@ template <class Derived, class Base = Component>
 class Reflected : public Base {
   public:
     static const TypeInfo& static_type();
-    const TypeInfo& type() const override { return static_type(); }
+
+  protected:
+    // The base's constructor gave its own type; this one, further down, gives the
+    // derived type, so the component ends with its most derived reflected type.
+    Reflected() : Base() { this->set_type(static_type()); }
 };
 
 template <class T>
@@ -240,7 +249,12 @@ struct TypeInfoAccess {
     template <class T, class Base>
     static TypeInfo build() {
         TypeInfo info;
-        info.base_ = &Base::static_type();
+        const TypeInfo& base = Base::static_type();
+        info.base_ = &base;
+        info.depth_ = base.depth_ + 1;
+        info.ancestors_ = base.ancestors_;
+        if (base.depth_ < TypeInfo::kAncestorSlots)
+            info.ancestors_[base.depth_] = &base;
         info.hooks_ = overridden_hooks<T>();
         if constexpr (!std::is_abstract_v<T>)
             info.factory_ = [] { return std::unique_ptr<Component>(new T()); };

@@ -120,10 +120,17 @@ Vec3 GameObject::position() const {
 void GameObject::set_position(Vec3 position) {
     if (!parent_) {
         local_position_ = position;
-    } else {
-        local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
+        pose_changed();
+        return;
     }
+    // The world pose is known now: keep it, so that reading it back costs no refresh.
+    // The cached rotation must be current before the stamp says the whole pose is.
+    refresh_world_pose();
+    const Quat parent_rotation = parent_->rotation();
+    local_position_ = parent_rotation.conjugate() * (position - parent_->position());
     pose_changed();
+    world_position_ = parent_->position() + parent_rotation * local_position_;
+    world_stamp_ = pose_stamp_;
 }
 
 Quat GameObject::rotation() const {
@@ -135,22 +142,23 @@ Quat GameObject::rotation() const {
 
 void GameObject::set_rotation(Quat rotation) {
     rotation = rotation.normalized();
-    local_rotation_ =
-        parent_ ? (parent_->rotation().conjugate() * rotation).normalized() : rotation;
+    if (!parent_) {
+        local_rotation_ = rotation;
+        pose_changed();
+        return;
+    }
+    refresh_world_pose();  // as in set_position: the position must be current
+    const Quat parent_rotation = parent_->rotation();
+    local_rotation_ = (parent_rotation.conjugate() * rotation).normalized();
     pose_changed();
+    world_rotation_ = (parent_rotation * local_rotation_).normalized();
+    world_stamp_ = pose_stamp_;
 }
 
 Component& GameObject::add_component(const TypeInfo& type) {
     auto component = world_->new_component(type);
     assert(component && "cannot create an abstract component type");
     return world_->attach(*this, std::move(component));
-}
-
-Component* GameObject::get_component(const TypeInfo& type) const {
-    for (const auto& c : components_)
-        if (c->type().is_a(type))
-            return c.get();
-    return nullptr;
 }
 
 Component* GameObject::get_component_in_children(const TypeInfo& type,

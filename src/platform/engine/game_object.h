@@ -174,4 +174,11 @@ T* Component::get_component() const {
     return game_object().get_component<T>();
 }
 
+inline Component* GameObject::get_component(const TypeInfo& type) const {
+    for (const auto& c : components_)
+        if (c->type().is_a(type))
+            return c.get();
+    return nullptr;
+}
+
 }  // namespace vexo

@@ -37,6 +37,14 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.length_squared() < 1e-12f)
         return identity();
+    if (f.y == 0 && up == Vec3::up()) {
+        // A turn about the vertical alone (robots and cars facing their way on the
+        // ground): the rotation half-way between +z and f, with no matrix to convert.
+        const float w = 1.0f + f.z;
+        if (w > 1e-6f)
+            return Quat{0, f.x, 0, w}.normalized();
+        return {0, 1, 0, 0};
+    }
     Vec3 r = cross(up, f).normalized();
     if (r.length_squared() < 1e-12f)
         r = cross(Vec3::forward(), f).normalized();
@@ -63,13 +71,6 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
         q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
     }
     return q.normalized();
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f)
-        return identity();
-    return {x / l, y / l, z / l, w / l};
 }
 
 Vec3 Quat::euler_degrees() const {

@@ -69,7 +69,18 @@ struct Quat {
         return v + t * w + cross(u, t);
     }
     Quat conjugate() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    // A rotation already of unit length (within float rounding) comes back as it is: poses
+    // are normalised at every write, and the square root would change nothing.
+    Quat normalized() const {
+        const float length_squared = x * x + y * y + z * z + w * w;
+        if (std::fabs(length_squared - 1.0f) < 1e-6f)
+            return *this;
+        const float l = std::sqrt(length_squared);
+        if (l < 1e-12f)
+            return identity();
+        const float inverse = 1.0f / l;
+        return {x * inverse, y * inverse, z * inverse, w * inverse};
+    }
     Vec3 euler_degrees() const;  // angles in [0, 360)
 
     bool operator==(const Quat&) const = default;

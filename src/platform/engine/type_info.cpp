@@ -45,7 +45,7 @@ void HandleWalk<Value>::remap(Value& value, const HandleRemap& m) {
     }
 }
 
-bool TypeInfo::is_a(const TypeInfo& other) const {
+bool TypeInfo::is_deep_a(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         if (t == &other)
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -110,7 +111,17 @@ class TypeInfo {
     const MethodInfo* find_method(std::string_view method_name) const;
     // Every field, base class fields first.
     const std::vector<const FieldInfo*>& all_fields() const { return all_fields_; }
-    bool is_a(const TypeInfo& other) const;
+    // This type or one derived from it. Constant time for the usual shallow hierarchies:
+    // each type keeps its first ancestors by depth.
+    bool is_a(const TypeInfo& other) const {
+        if (&other == this)
+            return true;
+        if (other.depth_ >= depth_)
+            return false;
+        if (other.depth_ < kAncestorSlots)
+            return ancestors_[other.depth_] == &other;
+        return is_deep_a(other);
+    }
     // Copies everything of `from` but the engine's own part into `to` (two components of
     // this type), by the class's copy assignment; false for a type that has none, which
     // is then copied field by field. A recycled component takes its buffers along, so a
@@ -122,8 +133,13 @@ class TypeInfo {
     template <class T>
     friend class TypeBuilder;
     friend struct detail::TypeInfoAccess;
+    static constexpr uint32_t kAncestorSlots = 8;
+    bool is_deep_a(const TypeInfo& other) const;
+
     std::string name_;
     const TypeInfo* base_ = nullptr;
+    uint32_t depth_ = 0;                                       // the number of types above this one
+    std::array<const TypeInfo*, kAncestorSlots> ancestors_{};  // [d]: the ancestor at depth d
     uint32_t hooks_ = 0;
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<void(Component&, const Component&)> assign_;
