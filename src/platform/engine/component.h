@@ -244,6 +244,22 @@ uint32_t overridden_hooks() {
     return hooks;
 }
 
+// Runs a per-frame hook over a stretch of components of class T: a direct call.
+template <class T, FrameHook Hook>
+void run_frame_hook(const HookPass& pass, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        if (!(*pass.ready)[i])
+            continue;
+        T& c = static_cast<T&>(*(*pass.items)[i]);
+        if constexpr (Hook == kFrameUpdate)
+            c.T::update();
+        else if constexpr (Hook == kFrameFixedUpdate)
+            c.T::fixed_update();
+        else
+            c.T::late_update();
+    }
+}
+
 // Fills in the parts of a TypeInfo that TypeBuilder does not offer to user code.
 struct TypeInfoAccess {
     template <class T, class Base>
@@ -256,8 +272,13 @@ struct TypeInfoAccess {
         if (base.depth_ < TypeInfo::kAncestorSlots)
             info.ancestors_[base.depth_] = &base;
         info.hooks_ = overridden_hooks<T>();
-        if constexpr (!std::is_abstract_v<T>)
+        info.cpp_type_ = &typeid(T);
+        if constexpr (!std::is_abstract_v<T>) {
             info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
+            info.frame_runners_ = {&run_frame_hook<T, kFrameUpdate>,
+                                   &run_frame_hook<T, kFrameFixedUpdate>,
+                                   &run_frame_hook<T, kFrameLateUpdate>};
+        }
         if constexpr (std::is_copy_assignable_v<T>)
             info.assign_ = [](Component& to, const Component& from) {
                 static_cast<T&>(to) = static_cast<const T&>(from);

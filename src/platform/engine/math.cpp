@@ -34,7 +34,8 @@ Quat Quat::euler(float x_degrees, float y_degrees, float z_degrees) {
 }
 
 Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
-    Vec3 f = forward.normalized();
+    // Callers mostly pass a direction already of unit length: no second square root then.
+    Vec3 f = std::fabs(forward.length_squared() - 1.0f) < 1e-6f ? forward : forward.normalized();
     if (f.length_squared() < 1e-12f)
         return identity();
     if (f.y == 0 && up == Vec3::up()) {

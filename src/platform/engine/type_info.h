@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -98,6 +99,17 @@ enum Hook : uint32_t {
     kHookAppFocus = 1u << 4,
 };
 
+// A pass of a per-frame hook over components of one type that stand together in the
+// engine's hook list: the type's runner calls the hook directly, not through the virtual
+// table, and can inline it. The lists are read afresh at every item, since a hook may add
+// to them (which can move their storage) or take items out.
+struct HookPass {
+    const std::vector<Component*>* items;
+    const std::vector<uint8_t>* ready;  // [i]: items[i] is there and has started
+};
+using HookRunner = void (*)(const HookPass& pass, size_t begin, size_t end);
+enum FrameHook { kFrameUpdate, kFrameFixedUpdate, kFrameLateUpdate, kFrameHookCount };
+
 class TypeInfo {
   public:
     const std::string& name() const { return name_; }
@@ -126,6 +138,12 @@ class TypeInfo {
     // this type), by the class's copy assignment; false for a type that has none, which
     // is then copied field by field. A recycled component takes its buffers along, so a
     // warm copy allocates nothing.
+    // The runner of a per-frame hook for components whose class is exactly this type;
+    // nullptr for an abstract type.
+    HookRunner frame_runner(FrameHook hook) const { return frame_runners_[size_t(hook)]; }
+    bool is_exactly(const std::type_info& cpp_type) const {
+        return cpp_type_ && *cpp_type_ == cpp_type;
+    }
     bool can_assign() const { return bool(assign_); }
     void assign(Component& to, const Component& from) const { assign_(to, from); }
 
@@ -141,6 +159,8 @@ class TypeInfo {
     uint32_t depth_ = 0;                                       // the number of types above this one
     std::array<const TypeInfo*, kAncestorSlots> ancestors_{};  // [d]: the ancestor at depth d
     uint32_t hooks_ = 0;
+    const std::type_info* cpp_type_ = nullptr;
+    std::array<HookRunner, kFrameHookCount> frame_runners_{};
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<void(Component&, const Component&)> assign_;
     std::vector<FieldInfo> fields_;

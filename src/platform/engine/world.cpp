@@ -10,6 +10,33 @@
 namespace vexo {
 
 namespace {
+// For a component of a class that is not itself reflected (a subclass of a reflected
+// one), whose hooks only the virtual call finds.
+template <FrameHook Hook>
+void run_frame_hook_virtually(const HookPass& pass, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        if (!(*pass.ready)[i])
+            continue;
+        Component& c = *(*pass.items)[i];
+        if constexpr (Hook == kFrameUpdate)
+            c.update();
+        else if constexpr (Hook == kFrameFixedUpdate)
+            c.fixed_update();
+        else
+            c.late_update();
+    }
+}
+
+HookRunner frame_runner_for(const Component& c, FrameHook hook) {
+    constexpr HookRunner virtual_runners[] = {&run_frame_hook_virtually<kFrameUpdate>,
+                                              &run_frame_hook_virtually<kFrameFixedUpdate>,
+                                              &run_frame_hook_virtually<kFrameLateUpdate>};
+    const TypeInfo& type = c.type();
+    if (type.is_exactly(typeid(c)) && type.frame_runner(hook))
+        return type.frame_runner(hook);
+    return virtual_runners[size_t(hook)];
+}
+
 uint32_t hook_for_slot(int slot) {
     constexpr uint32_t hooks[] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate, kHookAppPause,
                                   kHookAppFocus};
@@ -414,6 +441,8 @@ void World::register_hooks(Component& c) {
         c.list_index_[size_t(slot)] = int32_t(list.items.size());
         list.items.push_back(&c);
         list.ready.push_back(c.started_ ? 1 : 0);
+        if (slot < kFrameHookCount)
+            list.runners.push_back(frame_runner_for(c, FrameHook(slot)));
     }
 }
 
@@ -443,10 +472,14 @@ void World::compact(HookList& list, int slot) {
             continue;
         c->list_index_[size_t(slot)] = int32_t(out);
         list.ready[out] = list.ready[i];
+        if (!list.runners.empty())
+            list.runners[out] = list.runners[i];
         list.items[out++] = c;
     }
     list.items.resize(out);
     list.ready.resize(out);
+    if (!list.runners.empty())
+        list.runners.resize(out);
     list.dirty = false;
     list.holes = 0;
 }
@@ -482,14 +515,32 @@ void World::run_starts() {
     starting_.clear();
 }
 
+void World::run_frame_hook(int slot) {
+    HookList& list = lists_[slot];
+    ++list.iterating;
+    // As in for_each_started: what is added during the pass waits for the next frame.
+    const size_t count = list.items.size();
+    const HookPass pass{&list.items, &list.ready};
+    for (size_t begin = 0; begin < count;) {
+        const HookRunner run = list.runners[begin];
+        size_t end = begin + 1;
+        while (end < count && list.runners[end] == run)
+            ++end;
+        run(pass, begin, end);
+        begin = end;
+    }
+    if (--list.iterating == 0 && list.dirty)
+        compact(list, slot);
+}
+
 void World::run_fixed_update() {
-    for_each_started(kFixedUpdate, [](Component& c) { c.fixed_update(); });
+    run_frame_hook(kFixedUpdate);
 }
 void World::run_update() {
-    for_each_started(kUpdate, [](Component& c) { c.update(); });
+    run_frame_hook(kUpdate);
 }
 void World::run_late_update() {
-    for_each_started(kLateUpdate, [](Component& c) { c.late_update(); });
+    run_frame_hook(kLateUpdate);
 }
 void World::broadcast_application_pause(bool paused) {
     for_each_started(kAppPause, [paused](Component& c) { c.on_application_pause(paused); });

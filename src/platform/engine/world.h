@@ -96,12 +96,22 @@ class World {
 
   private:
     friend class GameObject;
-    enum ListSlot { kUpdate, kFixedUpdate, kLateUpdate, kAppPause, kAppFocus };
+    // The per-frame hooks come first, in the order of FrameHook.
+    enum ListSlot {
+        kUpdate = kFrameUpdate,
+        kFixedUpdate = kFrameFixedUpdate,
+        kLateUpdate = kFrameLateUpdate,
+        kAppPause = kFrameHookCount,
+        kAppFocus
+    };
     struct HookList {
         std::vector<Component*> items;
         // One per item: set while the item is there and has started. The passes read this
         // instead of the component, so that walking the list costs no extra cache miss.
         std::vector<uint8_t> ready;
+        // One per item, for the per-frame lists: the runner of its hook (see HookPass).
+        // Neighbours with the same runner are run by one call.
+        std::vector<HookRunner> runners;
         int iterating = 0;
         bool dirty = false;
         size_t holes = 0;  // removed items not compacted away yet
@@ -128,6 +138,7 @@ class World {
     void compact(HookList& list, int slot);
     template <class F>
     void for_each_started(int slot, F&& fn);
+    void run_frame_hook(int slot);
     static void collect_subtree(GameObject& root, std::vector<GameObject*>& out);
     void destroy_now(GameObject& object);
     // Destroys the trees below `roots` together: one pass over the root list for all.

@@ -137,6 +137,65 @@ TEST_F(Lifecycle, HookThatDestroysDuringUpdateIsSafe) {
     EXPECT_EQ(engine.world().find_path("/B"), nullptr);
 }
 
+// Neighbours of one type in the update list are run together by a direct call: the
+// order across types, a subclass that is not reflected itself, and what a hook changes in
+// the middle of such a run must all come out as one virtual call each would give.
+TEST_F(Lifecycle, UpdatesRunInListOrderWhateverTheTypes) {
+    struct Echo : Recorder {  // not reflected: its type is Recorder's
+        void update() override { Recorder::journal().push_back(game_object().name() + ".echo"); }
+    };
+    struct Louder : Reflected<Louder, Recorder> {
+        static void describe(TypeBuilder<Louder>& t) { t.name("Louder"); }
+        void update() override { Recorder::journal().push_back(game_object().name() + ".louder"); }
+    };
+    World& world = engine.world();
+    const auto logging = [&](const char* name) -> Recorder& {
+        auto& r = world.create_object(name).add_component<Recorder>();
+        r.log_updates = true;
+        return r;
+    };
+    logging("A");
+    Component& echo = world.attach(world.create_object("B"), std::make_unique<Echo>());
+    static_cast<Echo&>(echo).log_updates = true;
+    logging("C");
+    world.create_object("D").add_component<Louder>();
+    logging("E");
+    engine.step_frame();
+    journal().clear();  // the first frame's awakes and starts
+    engine.step_frame();
+    EXPECT_EQ(echo.type().name(), "Recorder");
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"A.update", "B.echo", "C.update", "D.louder", "E.update"}));
+}
+
+TEST_F(Lifecycle, AHookChangesTheRunOfItsOwnTypeAtOnce) {
+    struct Meddler : Reflected<Meddler> {
+        static void describe(TypeBuilder<Meddler>& t) { t.name("Meddler"); }
+        void update() override {
+            Recorder::journal().push_back(game_object().name() + ".update");
+            if (!victim)
+                return;
+            victim->set_enabled(false);
+            victim = nullptr;
+            // Enough newcomers of this very type to move the list's storage.
+            for (int i = 0; i < 64; ++i)
+                engine().world().create_object("new").add_component<Meddler>();
+        }
+        Meddler* victim = nullptr;
+    };
+    World& world = engine.world();
+    auto& first = world.create_object("A").add_component<Meddler>();
+    world.create_object("B").add_component<Meddler>();
+    first.victim = &world.create_object("C").add_component<Meddler>();
+    world.create_object("D").add_component<Meddler>();
+    engine.step_frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A.update", "B.update", "D.update"}));
+    journal().clear();
+    engine.step_frame();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "new.update"), 64)
+        << "the newcomers run from the next frame";
+}
+
 // A scene's objects go together, in the order they were made, children first; the roots of
 // other scenes keep their places and their hooks, before and after the scene's own roots.
 TEST_F(Lifecycle, UnloadingASceneDestroysItsObjectsInOrderAndKeepsTheRest) {
