@@ -123,13 +123,13 @@ void GameObject::set_position(Vec3 position) {
         pose_changed();
         return;
     }
-    // The world pose is known now: keep it, so that reading it back costs no refresh.
-    // The cached rotation must be current before the stamp says the whole pose is.
+    // The world pose is known now: keep it, so that reading it back costs no refresh and
+    // gives what was set. The cached rotation must be current before the stamp says the
+    // whole pose is.
     refresh_world_pose();
-    const Quat parent_rotation = parent_->rotation();
-    local_position_ = parent_rotation.conjugate() * (position - parent_->position());
+    local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
     pose_changed();
-    world_position_ = parent_->position() + parent_rotation * local_position_;
+    world_position_ = position;
     world_stamp_ = pose_stamp_;
 }
 
@@ -148,10 +148,9 @@ void GameObject::set_rotation(Quat rotation) {
         return;
     }
     refresh_world_pose();  // as in set_position: the position must be current
-    const Quat parent_rotation = parent_->rotation();
-    local_rotation_ = (parent_rotation.conjugate() * rotation).normalized();
+    local_rotation_ = (parent_->rotation().conjugate() * rotation).normalized();
     pose_changed();
-    world_rotation_ = (parent_rotation * local_rotation_).normalized();
+    world_rotation_ = rotation;
     world_stamp_ = pose_stamp_;
 }
 
