@@ -46,5 +46,36 @@ TEST(Math, LookRotationFacesTheDirection) {
         expect_near(Quat::look_rotation(d) * Vec3::forward(), d.normalized());
 }
 
+// Ground headings take a shortcut: it must give the same turn as the general way, keep
+// the up direction, and handle the way straight back.
+TEST(Math, LookRotationOnTheGroundIsATurnAboutTheVertical) {
+    for (float yaw = 0; yaw < 360; yaw += 7.5f) {
+        SCOPED_TRACE(yaw);
+        const Quat expected = Quat::euler(0, yaw, 0);
+        const Vec3 heading = expected * Vec3::forward();
+        const Vec3 flat{heading.x, 0, heading.z};
+        const Quat q = Quat::look_rotation(flat);
+        EXPECT_TRUE(same_rotation(q, expected)) << q.x << " " << q.y << " " << q.z << " " << q.w;
+        expect_near(q * Vec3::up(), Vec3::up());
+        // A longer direction turns the same way.
+        EXPECT_TRUE(same_rotation(Quat::look_rotation(flat * 5.0f), expected));
+    }
+    EXPECT_TRUE(same_rotation(Quat::look_rotation({0, 0, -1}), Quat::euler(0, 180, 0)));
+}
+
+TEST(Math, NormalizedQuaternionsHaveUnitLength) {
+    const Quat cases[] = {{0, 0, 0, 1},
+                          {0, 0, 0, 2},
+                          {1, 2, 3, 4},
+                          {0.5f, 0.5f, 0.5f, 0.5f},
+                          {0, 0.70710678f, 0, 0.70710678f}};
+    for (const Quat& q : cases) {
+        const Quat n = q.normalized();
+        EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z + n.w * n.w, 1.0f, 1e-6f);
+        EXPECT_TRUE(same_rotation(n, q.normalized().normalized()));
+    }
+    EXPECT_EQ(Quat(0, 0, 0, 0).normalized(), Quat::identity());
+}
+
 }  // namespace
 }  // namespace vexo
