@@ -100,21 +100,11 @@ void GameObject::pose_changed() {
     pose_stamp_ = ++world_->pose_clock_;
 }
 
-void GameObject::refresh_world_pose() const {
-    const uint64_t newest = pose_stamp_above();
-    if (newest == world_stamp_)
-        return;
+void GameObject::recompute_world_pose(uint64_t newest) const {
     const Quat parent_rotation = parent_->rotation();
     world_position_ = parent_->position() + parent_rotation * local_position_;
     world_rotation_ = (parent_rotation * local_rotation_).normalized();
     world_stamp_ = newest;
-}
-
-Vec3 GameObject::position() const {
-    if (!parent_)
-        return local_position_;
-    refresh_world_pose();
-    return world_position_;
 }
 
 void GameObject::set_position(Vec3 position) {
@@ -131,13 +121,6 @@ void GameObject::set_position(Vec3 position) {
     pose_changed();
     world_position_ = position;
     world_stamp_ = pose_stamp_;
-}
-
-Quat GameObject::rotation() const {
-    if (!parent_)
-        return local_rotation_;
-    refresh_world_pose();
-    return world_rotation_;
 }
 
 void GameObject::set_rotation(Quat rotation) {

@@ -51,9 +51,19 @@ class GameObject final : public SceneEntity {
     bool is_descendant_of(const GameObject& ancestor) const;
 
     // ---- Pose (world space unless named local) ----
-    Vec3 position() const;
+    Vec3 position() const {
+        if (!parent_)
+            return local_position_;
+        refresh_world_pose();
+        return world_position_;
+    }
     void set_position(Vec3 position);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (!parent_)
+            return local_rotation_;
+        refresh_world_pose();
+        return world_rotation_;
+    }
     void set_rotation(Quat rotation);
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
@@ -134,7 +144,11 @@ class GameObject final : public SceneEntity {
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
     // Brings the cached world pose up to date when this object or one above it changed.
-    void refresh_world_pose() const;
+    void refresh_world_pose() const {
+        if (const uint64_t newest = pose_stamp_above(); newest != world_stamp_)
+            recompute_world_pose(newest);
+    }
+    void recompute_world_pose(uint64_t newest) const;
 
     World* world_ = nullptr;
     std::string name_;
