@@ -1031,12 +1031,11 @@ bool valid_scene_name(const std::string& name) {
 
 }  // namespace
 
-const scene_json::Json* JsonSceneSource::parsed(const std::string& scene_name, FaultList& faults,
+const scene_json::Json* JsonSceneSource::parsed(const std::string& path, FaultList& faults,
                                                 ParsedFile*& file) {
     file = nullptr;
     // The same file read again (the next level, a restart) is taken from memory; a file
     // whose size or time of change moved since is read anew.
-    const std::string path = scene_path(scene_name);
     std::error_code size_error, time_error;
     const auto size = std::filesystem::file_size(path, size_error);
     const auto changed = std::filesystem::last_write_time(path, time_error);
@@ -1081,7 +1080,7 @@ std::vector<std::string> JsonSceneSource::build_lines(Engine& engine,
         return faults.lines();
     }
     ParsedFile* file = nullptr;
-    const Json* doc = parsed(scene_name, faults, file);
+    const Json* doc = parsed(faults.file(), faults, file);
     if (!doc)
         return faults.lines();
     // Overrides change the fields a plan would set, so a build with them reads the file.
@@ -1095,7 +1094,7 @@ std::vector<std::string> JsonSceneSource::build_lines(Engine& engine,
         // The document build below says what went wrong, in its own words.
         replayer.discard();
         file->plan.reset();
-        faults = FaultList(scene_path(scene_name));
+        faults = FaultList(faults.file());
     }
     auto plan = plannable ? std::make_unique<ScenePlan>() : nullptr;
     SceneBuilder builder(engine, faults);

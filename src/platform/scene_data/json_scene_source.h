@@ -49,9 +49,9 @@ class JsonSceneSource : public SceneSource {
         std::filesystem::file_time_type changed;
         std::unique_ptr<ScenePlan> plan;  // once the document has built without a fault
     };
-    // The scene file's document, parsed once per run; null with the faults reported.
-    // `file` is where it is kept, or null for a document that is not kept.
-    const scene_json::Json* parsed(const std::string& scene_name, scene_json::FaultList& faults,
+    // The document of the scene file at `path`, parsed once per run; null with the faults
+    // reported. `file` is where it is kept, or null for a document that is not kept.
+    const scene_json::Json* parsed(const std::string& path, scene_json::FaultList& faults,
                                    ParsedFile*& file);
 
     std::string directory_;
