@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string_view>
@@ -99,6 +100,34 @@ bool parse_override_field(std::string_view text, std::string& name, long& index)
     return true;
 }
 
+// A place in the file below a known path, written out as a JSON pointer only when a
+// fault names it: a scene's fields and list items are many, and its faults are few.
+class Place {
+  public:
+    Place(const std::string& path, std::string_view key) : base_(&path), key_(key) {}
+    Place(const Place& parent, std::string_view key) : parent_(&parent), key_(key) {}
+    Place(const Place& parent, size_t index) : parent_(&parent), index_(index), by_index_(true) {}
+
+    std::string str() const {
+        const std::string above = parent_ ? parent_->str() : *base_;
+        return by_index_ ? child(above, index_) : child(above, key_);
+    }
+
+  private:
+    const Place* parent_ = nullptr;
+    const std::string* base_ = nullptr;
+    std::string_view key_;
+    size_t index_ = 0;
+    bool by_index_ = false;
+};
+
+bool has_unknown_key(const Json& object, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : object.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            return true;
+    return false;
+}
+
 // One build: everything it created, the ids it saw, and the fields still to set.
 class SceneBuilder {
   public:
@@ -156,13 +185,11 @@ class SceneBuilder {
     uint32_t planned_entity(Handle h);
     void read_component(const Json& entry, const std::string& path, GameObject& object);
     void register_id(const Json& id, const std::string& path, IdTarget target, long order);
-    bool read_vec3(const Json& j, const std::string& path, long order, Vec3& out);
+    bool read_vec3(const Json& j, const Place& at, long order, Vec3& out);
 
     void set_fields(const PendingFields& pending);
-    bool convert(const Json& j, const Shape& shape, const std::string& path, long order,
-                 Value& out);
-    bool reference(const Json& j, const Shape& shape, const std::string& path, long order,
-                   Value& out);
+    bool convert(const Json& j, const Shape& shape, const Place& at, long order, Value& out);
+    bool reference(const Json& j, const Shape& shape, const Place& at, long order, Value& out);
     void report_set_error(const Shape& shape, std::string path, std::string_view error, long order);
     void apply_override(const JsonSceneSource::Override& o);
 
@@ -433,14 +460,14 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
     }
     Vec3 v;
     if (auto it = entry.find("position"); it != entry.end()) {
-        if (read_vec3(*it, child(path, "position"), order, v)) {
+        if (read_vec3(*it, Place(path, "position"), order, v)) {
             object.set_local_position(v);
             if (ScenePlan::Object* step = planned())
                 step->position = v;
         }
     }
     if (auto it = entry.find("rotation"); it != entry.end()) {
-        if (read_vec3(*it, child(path, "rotation"), order, v)) {
+        if (read_vec3(*it, Place(path, "rotation"), order, v)) {
             const Quat rotation = Quat::euler(v);
             object.set_local_rotation(rotation);
             if (ScenePlan::Object* step = planned())
@@ -448,7 +475,7 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
         }
     }
     if (auto it = entry.find("scale"); it != entry.end()) {
-        if (read_vec3(*it, child(path, "scale"), order, v)) {
+        if (read_vec3(*it, Place(path, "scale"), order, v)) {
             object.set_local_scale(v);
             if (ScenePlan::Object* step = planned())
                 step->scale = v;
@@ -580,13 +607,13 @@ void SceneBuilder::register_id(const Json& id, const std::string& path, IdTarget
         fault(path, fmt::format("id \"{}\" is already used at {}", text, it->second.path), order);
 }
 
-bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order, Vec3& out) {
+bool SceneBuilder::read_vec3(const Json& j, const Place& at, long order, Vec3& out) {
     if (!j.is_array()) {
-        fault(path, mismatch("a vector [x, y, z]", j), order);
+        fault(at.str(), mismatch("a vector [x, y, z]", j), order);
         return false;
     }
     if (j.size() != 3) {
-        fault(path, fmt::format("expected 3 numbers [x, y, z], found {} in the list", j.size()),
+        fault(at.str(), fmt::format("expected 3 numbers [x, y, z], found {} in the list", j.size()),
               order);
         return false;
     }
@@ -594,13 +621,14 @@ bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order,
     bool ok = true;
     for (size_t i = 0; i < 3; ++i) {
         if (!j[i].is_number()) {
-            fault(child(path, i), mismatch("a number", j[i]), order);
+            fault(Place(at, i).str(), mismatch("a number", j[i]), order);
             ok = false;
             continue;
         }
         xyz[i] = float(j[i].get<double>());
         if (!std::isfinite(xyz[i])) {
-            fault(child(path, i), fmt::format("{} is too large for a vector", j[i].dump()), order);
+            fault(Place(at, i).str(), fmt::format("{} is too large for a vector", j[i].dump()),
+                  order);
             ok = false;
         }
     }
@@ -612,25 +640,25 @@ bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order,
 // ---- Fields --------------------------------------------------------------------------------
 
 void SceneBuilder::set_fields(const PendingFields& p) {
-    const std::string fields_path = child(p.path, "fields");
+    const Place fields_at(p.path, "fields");
     const auto first_planned = uint32_t(plan_ ? plan_->fields.size() : 0);
     if (p.fields) {
         for (const auto& [key, value] : p.fields->items()) {
-            std::string path = child(fields_path, key);
+            const Place at(fields_at, key);
             const FieldInfo* field = p.type->find_field(key);
             if (!field) {
-                fault(path,
+                fault(at.str(),
                       fmt::format("unknown field \"{}\" of {} ({})", key, p.type->name(),
                                   field_names(*p.type)),
                       p.order);
                 continue;
             }
             Value converted;
-            if (!convert(value, *field->shape, path, p.order, converted))
+            if (!convert(value, *field->shape, at, p.order, converted))
                 continue;
             std::string error = field->set(p.component, converted, cx_);
             if (!error.empty())
-                report_set_error(*field->shape, path, error, p.order);
+                report_set_error(*field->shape, at.str(), error, p.order);
             else if (plan_)
                 plan_->fields.push_back(ScenePlan::Field{field, std::move(converted)});
         }
@@ -648,11 +676,11 @@ void SceneBuilder::set_fields(const PendingFields& p) {
     }
 }
 
-bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string& path, long order,
+bool SceneBuilder::convert(const Json& j, const Shape& shape, const Place& at, long order,
                            Value& out) {
     auto integer = [&](const Json& n) {
         if (n.is_number_unsigned() && n.get<uint64_t>() > uint64_t(INT64_MAX)) {
-            fault(path, fmt::format("integer {} is out of range", n.dump()), order);
+            fault(at.str(), fmt::format("integer {} is out of range", n.dump()), order);
             return false;
         }
         out = Value(n.get<int64_t>());
@@ -680,21 +708,21 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             return true;
         case Kind::Vec3: {
             Vec3 v;
-            if (!read_vec3(j, path, order, v))
+            if (!read_vec3(j, at, order, v))
                 return false;
             out = Value(v);
             return true;
         }
         case Kind::Object:
         case Kind::Component:
-            return reference(j, shape, path, order, out);
+            return reference(j, shape, at, order, out);
         case Kind::List: {
             if (!j.is_array())
                 break;
             ValueList items(j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i)
-                ok = convert(j[i], *shape.element, child(path, i), order, items[i]) && ok;
+                ok = convert(j[i], *shape.element, Place(at, i), order, items[i]) && ok;
             out = Value(std::move(items));
             return ok;
         }
@@ -705,10 +733,10 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             ValueRecord members;
             bool ok = true;
             for (const auto& [key, value] : j.items()) {
-                std::string at = child(path, key);
+                const Place member_at(at, key);
                 const FieldInfo* member = record.find(key);
                 if (!member) {
-                    fault(at,
+                    fault(member_at.str(),
                           fmt::format("unknown member \"{}\" of {} ({})", key, record.name,
                                       member_names(record)),
                           order);
@@ -716,7 +744,7 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
                     continue;
                 }
                 Value v;
-                if (convert(value, *member->shape, at, order, v)) {
+                if (convert(value, *member->shape, member_at, order, v)) {
                     members.emplace_back(key, std::move(v));
                 } else {
                     ok = false;
@@ -724,7 +752,7 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             }
             for (const FieldInfo& member : record.fields) {
                 if (member.required && !j.contains(member.name)) {
-                    fault(path,
+                    fault(at.str(),
                           fmt::format("missing required member \"{}\" of {}", member.name,
                                       record.name),
                           order);
@@ -750,39 +778,40 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             }
             return true;
     }
-    fault(path, mismatch(expected(shape), j), order);
+    fault(at.str(), mismatch(expected(shape), j), order);
     return false;
 }
 
-bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::string& path, long order,
+bool SceneBuilder::reference(const Json& j, const Shape& shape, const Place& at, long order,
                              Value& out) {
     if (j.is_null()) {
         out = Value();
         return true;
     }
     if (!j.is_object()) {
-        fault(path, mismatch(expected(shape), j), order);
+        fault(at.str(), mismatch(expected(shape), j), order);
         return false;
     }
     const bool wants_component = shape.kind == Kind::Component;
     if (wants_component) {
-        scene_json::check_keys(j, path, {"ref", "type"}, faults_, order);
-    } else {
-        scene_json::check_keys(j, path, {"ref"}, faults_, order);
+        if (has_unknown_key(j, {"ref", "type"}))
+            scene_json::check_keys(j, at.str(), {"ref", "type"}, faults_, order);
+    } else if (has_unknown_key(j, {"ref"})) {
+        scene_json::check_keys(j, at.str(), {"ref"}, faults_, order);
     }
     auto ref = j.find("ref");
     if (ref == j.end()) {
-        fault(path, "missing key \"ref\"", order);
+        fault(at.str(), "missing key \"ref\"", order);
         return false;
     }
     if (!ref->is_string()) {
-        fault(child(path, "ref"), mismatch("an id (a text)", *ref), order);
+        fault(Place(at, "ref").str(), mismatch("an id (a text)", *ref), order);
         return false;
     }
     const std::string& id = ref->get_ref<const std::string&>();
     auto target_it = ids_.find(id);
     if (target_it == ids_.end()) {
-        fault(child(path, "ref"), fmt::format("no object or component has the id \"{}\"", id),
+        fault(Place(at, "ref").str(), fmt::format("no object or component has the id \"{}\"", id),
               order);
         return false;
     }
@@ -792,7 +821,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
 
     if (!wants_component) {
         if (target.component) {
-            fault(path,
+            fault(at.str(),
                   fmt::format("\"{}\" is a {} component, not a scene object", id,
                               target.component->type().name()),
                   order);
@@ -806,7 +835,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     auto type_it = j.find("type");
     if (target.component) {
         if (type_it != j.end()) {
-            fault(child(path, "type"),
+            fault(Place(at, "type").str(),
                   fmt::format("\"{}\" is a component already; \"type\" only picks a component "
                               "of an object",
                               id),
@@ -814,7 +843,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
             return false;
         }
         if (!target.component->type().is_a(wanted)) {
-            fault(path,
+            fault(at.str(),
                   fmt::format("\"{}\" is a {} component, not a {}", id,
                               target.component->type().name(), wanted.name()),
                   order);
@@ -827,17 +856,19 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     const TypeInfo* pick = &wanted;
     if (type_it != j.end()) {
         if (!type_it->is_string()) {
-            fault(child(path, "type"), mismatch("a component type name (a text)", *type_it), order);
+            fault(Place(at, "type").str(), mismatch("a component type name (a text)", *type_it),
+                  order);
             return false;
         }
         const std::string& name = type_it->get_ref<const std::string&>();
         pick = TypeRegistry::global().find(name);
         if (!pick) {
-            fault(child(path, "type"), fmt::format("unknown component type \"{}\"", name), order);
+            fault(Place(at, "type").str(), fmt::format("unknown component type \"{}\"", name),
+                  order);
             return false;
         }
         if (!pick->is_a(wanted)) {
-            fault(child(path, "type"),
+            fault(Place(at, "type").str(),
                   fmt::format("the field takes a {} component and {} is not one", wanted.name(),
                               name),
                   order);
@@ -848,7 +879,8 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     if (!found) {
         // A component that failed to be made may have been the one meant.
         if (!incomplete_.count(target.object))
-            fault(path, fmt::format("object \"{}\" has no {} component", id, pick->name()), order);
+            fault(at.str(), fmt::format("object \"{}\" has no {} component", id, pick->name()),
+                  order);
         return false;
     }
     out = Value(found->handle());
