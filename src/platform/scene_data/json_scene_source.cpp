@@ -731,6 +731,7 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const Place& at, l
                 break;
             const RecordInfo& record = shape.record();
             ValueRecord members;
+            members.reserve(j.size());
             bool ok = true;
             for (const auto& [key, value] : j.items()) {
                 const Place member_at(at, key);
