@@ -11,11 +11,21 @@ const RecordInfo& MethodBinding::record() {
     return info;
 }
 
+const MethodInfo* MethodBinding::resolve(const Component& target) const {
+    const TypeInfo& type = target.type();
+    if (resolved_ && resolved_type_ == &type && resolved_->name == method)
+        return resolved_;
+    resolved_ = type.find_method(method);
+    resolved_type_ = resolved_ ? &type : nullptr;
+    return resolved_;
+}
+
 std::string MethodBinding::validate(const MethodBinding& binding, const ConvertContext&) {
     Component* target = binding.target.get();
     if (!target)
         return "the binding has no target component";
-    const MethodInfo* method = target->type().find_method(binding.method);
+    // Resolving here, at load, leaves the answer in the binding for its first call.
+    const MethodInfo* method = binding.resolve(*target);
     if (!method)
         return "unknown method \"" + binding.method + "\" of " + target->type().name();
     return check_argument(*method, binding.argument);
@@ -25,7 +35,7 @@ std::string MethodBinding::invoke() const {
     Component* c = target.get();
     if (!c)
         return "its target no longer exists";
-    const MethodInfo* m = c->type().find_method(method);
+    const MethodInfo* m = resolve(*c);
     if (!m)
         return "unknown method \"" + method + "\" of " + c->type().name();
     std::string error = check_argument(*m, argument);

@@ -22,6 +22,16 @@ struct MethodBinding : RecordBase {
     // the argument does not fit). Checks everything itself, since a binding built in code
     // has never been through validate().
     std::string invoke() const;
+
+  private:
+    // The method of `target`'s type named `method`, or null. The answer is kept for the
+    // type and name it was found for, so a button clicked again or an event met again
+    // skips the search of the type's method list, and a new target type or name is
+    // searched anew.
+    const MethodInfo* resolve(const Component& target) const;
+
+    mutable const TypeInfo* resolved_type_ = nullptr;
+    mutable const MethodInfo* resolved_ = nullptr;
 };
 
 }  // namespace vexo

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -98,6 +100,34 @@ bool parse_override_field(std::string_view text, std::string& name, long& index)
     return true;
 }
 
+// A place in the file below a known path, written out as a JSON pointer only when a
+// fault names it: a scene's fields and list items are many, and its faults are few.
+class Place {
+  public:
+    Place(const std::string& path, std::string_view key) : base_(&path), key_(key) {}
+    Place(const Place& parent, std::string_view key) : parent_(&parent), key_(key) {}
+    Place(const Place& parent, size_t index) : parent_(&parent), index_(index), by_index_(true) {}
+
+    std::string str() const {
+        const std::string above = parent_ ? parent_->str() : *base_;
+        return by_index_ ? child(above, index_) : child(above, key_);
+    }
+
+  private:
+    const Place* parent_ = nullptr;
+    const std::string* base_ = nullptr;
+    std::string_view key_;
+    size_t index_ = 0;
+    bool by_index_ = false;
+};
+
+bool has_unknown_key(const Json& object, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : object.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            return true;
+    return false;
+}
+
 // One build: everything it created, the ids it saw, and the fields still to set.
 class SceneBuilder {
   public:
@@ -106,6 +136,15 @@ class SceneBuilder {
 
     void build(const Json& doc, const std::string& scene_name,
                const std::vector<JsonSceneSource::Override>& overrides);
+    // Makes build() write its steps into `plan` as it takes them.
+    void record_into(ScenePlan* plan) { plan_ = plan; }
+    // After a build without a fault: completes the plan; false when it cannot be replayed.
+    bool finish_recording();
+    // Builds the scene again from the plan of an earlier build of `doc`. Only the layers
+    // are read again, as they depend on what earlier scenes made. False when anything
+    // fails, with nothing committed: the caller then discards and builds from the
+    // document, which reports the faults.
+    bool replay(const Json& doc, ScenePlan& plan);
     // Keeps the scene: layers, templates and the objects that outlive it.
     void commit();
     // Drops everything created; nothing of it ever came to life.
@@ -129,6 +168,7 @@ class SceneBuilder {
         const Json* fields;  // null when the entry gives none
         std::string path;
         long order;
+        uint32_t planned;  // its index in plan_->components, when recording
     };
 
     void fault(std::string_view path, std::string reason, long order) {
@@ -140,17 +180,16 @@ class SceneBuilder {
     void read_ignored_pairs(const Json& doc);
     std::vector<std::string> known_layers() const;
     void read_object_list(const Json& doc, const char* key, bool templates);
-    void read_object(const Json& entry, const std::string& path, GameObject* parent, int depth,
-                     bool is_template);
+    void read_object(const Json& entry, const std::string& path, GameObject* parent,
+                     int32_t planned_parent, int depth, bool is_template);
+    uint32_t planned_entity(Handle h);
     void read_component(const Json& entry, const std::string& path, GameObject& object);
     void register_id(const Json& id, const std::string& path, IdTarget target, long order);
-    bool read_vec3(const Json& j, const std::string& path, long order, Vec3& out);
+    bool read_vec3(const Json& j, const Place& at, long order, Vec3& out);
 
     void set_fields(const PendingFields& pending);
-    bool convert(const Json& j, const Shape& shape, const std::string& path, long order,
-                 Value& out);
-    bool reference(const Json& j, const Shape& shape, const std::string& path, long order,
-                   Value& out);
+    bool convert(const Json& j, const Shape& shape, const Place& at, long order, Value& out);
+    bool reference(const Json& j, const Shape& shape, const Place& at, long order, Value& out);
     void report_set_error(const Shape& shape, std::string path, std::string_view error, long order);
     void apply_override(const JsonSceneSource::Override& o);
 
@@ -165,6 +204,8 @@ class SceneBuilder {
     std::vector<Root> roots_;
     std::vector<PendingFields> pending_;
     std::set<const GameObject*> incomplete_;  // objects with a component that was not made
+    ScenePlan* plan_ = nullptr;               // being recorded, or null
+    std::unordered_map<uint32_t, uint32_t> entity_numbers_;  // recording: slot -> number
 };
 
 void SceneBuilder::build(const Json& doc, const std::string& scene_name,
@@ -323,11 +364,17 @@ void SceneBuilder::read_object_list(const Json& doc, const char* key, bool templ
         return;
     }
     for (size_t i = 0; i < it->size(); ++i)
-        read_object((*it)[i], child(path, i), nullptr, 0, templates);
+        read_object((*it)[i], child(path, i), nullptr, -1, 0, templates);
+}
+
+uint32_t SceneBuilder::planned_entity(Handle h) {
+    const uint32_t number = plan_->entity_count++;
+    entity_numbers_.emplace(h.index, number);
+    return number;
 }
 
 void SceneBuilder::read_object(const Json& entry, const std::string& path, GameObject* parent,
-                               int depth, bool is_template) {
+                               int32_t planned_parent, int depth, bool is_template) {
     const long order = next_order_++;
     if (!entry.is_object()) {
         fault(path, mismatch("an object entry (a JSON object)", entry), order);
@@ -360,6 +407,19 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
     GameObject& object = world_.create_unborn(name, parent);
     if (!parent)
         roots_.push_back(Root{&object, is_template, false});
+    // Children are added to the plan after this object, so it is found by index each time.
+    const auto planned_index = int32_t(plan_ ? plan_->objects.size() : 0);
+    auto planned = [&]() -> ScenePlan::Object* {
+        return plan_ ? &plan_->objects[size_t(planned_index)] : nullptr;
+    };
+    if (plan_) {
+        ScenePlan::Object step;
+        step.name = name;
+        step.parent = planned_parent;
+        step.entity = planned_entity(object.handle());
+        step.is_template = is_template;
+        plan_->objects.push_back(std::move(step));
+    }
 
     if (auto it = entry.find("id"); it != entry.end())
         register_id(*it, child(path, "id"), IdTarget{&object, nullptr, {}}, order);
@@ -370,6 +430,8 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
             fault(child(path, "tag"), "the tag is empty", order);
         } else {
             object.set_tag(it->get<std::string>());
+            if (ScenePlan::Object* step = planned())
+                step->tag = it->get<std::string>();
         }
     }
     if (auto it = entry.find("layer"); it != entry.end()) {
@@ -378,6 +440,8 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
         } else if (auto layer = layer_indices_.find(it->get_ref<const std::string&>());
                    layer != layer_indices_.end()) {
             object.set_layer(layer->second);
+            if (ScenePlan::Object* step = planned())
+                step->layer = &it->get_ref<const std::string&>();
         } else {
             fault(child(path, "layer"),
                   fmt::format("unknown layer \"{}\" (this scene has {})",
@@ -388,20 +452,35 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
     if (auto it = entry.find("active"); it != entry.end()) {
         if (it->is_boolean()) {
             object.set_active(it->get<bool>());
+            if (ScenePlan::Object* step = planned())
+                step->active = it->get<bool>();
         } else {
             fault(child(path, "active"), mismatch("true or false", *it), order);
         }
     }
     Vec3 v;
-    if (auto it = entry.find("position"); it != entry.end())
-        if (read_vec3(*it, child(path, "position"), order, v))
+    if (auto it = entry.find("position"); it != entry.end()) {
+        if (read_vec3(*it, Place(path, "position"), order, v)) {
             object.set_local_position(v);
-    if (auto it = entry.find("rotation"); it != entry.end())
-        if (read_vec3(*it, child(path, "rotation"), order, v))
-            object.set_local_rotation(Quat::euler(v));
-    if (auto it = entry.find("scale"); it != entry.end())
-        if (read_vec3(*it, child(path, "scale"), order, v))
+            if (ScenePlan::Object* step = planned())
+                step->position = v;
+        }
+    }
+    if (auto it = entry.find("rotation"); it != entry.end()) {
+        if (read_vec3(*it, Place(path, "rotation"), order, v)) {
+            const Quat rotation = Quat::euler(v);
+            object.set_local_rotation(rotation);
+            if (ScenePlan::Object* step = planned())
+                step->rotation = rotation;
+        }
+    }
+    if (auto it = entry.find("scale"); it != entry.end()) {
+        if (read_vec3(*it, Place(path, "scale"), order, v)) {
             object.set_local_scale(v);
+            if (ScenePlan::Object* step = planned())
+                step->scale = v;
+        }
+    }
     if (auto it = entry.find("survives_scene_loads"); it != entry.end()) {
         std::string at = child(path, "survives_scene_loads");
         if (!it->is_boolean()) {
@@ -413,6 +492,8 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
                 fault(at, "a template cannot survive scene loads", order);
             } else {
                 roots_.back().survives = true;
+                if (ScenePlan::Object* step = planned())
+                    step->survives = true;
             }
         }
     }
@@ -422,8 +503,13 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
         if (!it->is_array()) {
             fault(at, mismatch("a list of components", *it), order);
         } else {
+            const auto first = uint32_t(plan_ ? plan_->components.size() : 0);
             for (size_t i = 0; i < it->size(); ++i)
                 read_component((*it)[i], child(at, i), object);
+            if (ScenePlan::Object* step = planned()) {
+                step->first_component = first;
+                step->component_count = uint32_t(plan_->components.size()) - first;
+            }
         }
     }
     if (auto it = entry.find("children"); it != entry.end()) {
@@ -432,7 +518,7 @@ void SceneBuilder::read_object(const Json& entry, const std::string& path, GameO
             fault(at, mismatch("a list of objects", *it), order);
         } else {
             for (size_t i = 0; i < it->size(); ++i)
-                read_object((*it)[i], child(at, i), &object, depth + 1, is_template);
+                read_object((*it)[i], child(at, i), &object, planned_index, depth + 1, is_template);
         }
     }
 }
@@ -472,6 +558,12 @@ void SceneBuilder::read_component(const Json& entry, const std::string& path, Ga
     Component* component = type ? &object.add_component(*type) : nullptr;
     if (!component)
         incomplete_.insert(&object);
+    if (plan_ && component) {
+        ScenePlan::Component step;
+        step.type = type;
+        step.entity = planned_entity(component->handle());
+        plan_->components.push_back(step);
+    }
 
     if (auto it = entry.find("id"); it != entry.end())
         register_id(*it, child(path, "id"), IdTarget{nullptr, component, {}}, order);
@@ -480,6 +572,8 @@ void SceneBuilder::read_component(const Json& entry, const std::string& path, Ga
             fault(child(path, "enabled"), mismatch("true or false", *it), order);
         } else if (component) {
             component->set_enabled(it->get<bool>());
+            if (plan_)
+                plan_->components.back().enabled = it->get<bool>();
         }
     }
     const Json* fields = nullptr;
@@ -490,8 +584,10 @@ void SceneBuilder::read_component(const Json& entry, const std::string& path, Ga
             fault(child(path, "fields"), mismatch("an object of field values", *it), order);
         }
     }
-    if (component)
-        pending_.push_back(PendingFields{component, type, fields, path, order});
+    if (component) {
+        const auto planned = uint32_t(plan_ ? plan_->components.size() - 1 : 0);
+        pending_.push_back(PendingFields{component, type, fields, path, order, planned});
+    }
 }
 
 void SceneBuilder::register_id(const Json& id, const std::string& path, IdTarget target,
@@ -511,13 +607,13 @@ void SceneBuilder::register_id(const Json& id, const std::string& path, IdTarget
         fault(path, fmt::format("id \"{}\" is already used at {}", text, it->second.path), order);
 }
 
-bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order, Vec3& out) {
+bool SceneBuilder::read_vec3(const Json& j, const Place& at, long order, Vec3& out) {
     if (!j.is_array()) {
-        fault(path, mismatch("a vector [x, y, z]", j), order);
+        fault(at.str(), mismatch("a vector [x, y, z]", j), order);
         return false;
     }
     if (j.size() != 3) {
-        fault(path, fmt::format("expected 3 numbers [x, y, z], found {} in the list", j.size()),
+        fault(at.str(), fmt::format("expected 3 numbers [x, y, z], found {} in the list", j.size()),
               order);
         return false;
     }
@@ -525,13 +621,14 @@ bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order,
     bool ok = true;
     for (size_t i = 0; i < 3; ++i) {
         if (!j[i].is_number()) {
-            fault(child(path, i), mismatch("a number", j[i]), order);
+            fault(Place(at, i).str(), mismatch("a number", j[i]), order);
             ok = false;
             continue;
         }
         xyz[i] = float(j[i].get<double>());
         if (!std::isfinite(xyz[i])) {
-            fault(child(path, i), fmt::format("{} is too large for a vector", j[i].dump()), order);
+            fault(Place(at, i).str(), fmt::format("{} is too large for a vector", j[i].dump()),
+                  order);
             ok = false;
         }
     }
@@ -543,25 +640,33 @@ bool SceneBuilder::read_vec3(const Json& j, const std::string& path, long order,
 // ---- Fields --------------------------------------------------------------------------------
 
 void SceneBuilder::set_fields(const PendingFields& p) {
-    const std::string fields_path = child(p.path, "fields");
+    const Place fields_at(p.path, "fields");
+    const auto first_planned = uint32_t(plan_ ? plan_->fields.size() : 0);
     if (p.fields) {
         for (const auto& [key, value] : p.fields->items()) {
-            std::string path = child(fields_path, key);
+            const Place at(fields_at, key);
             const FieldInfo* field = p.type->find_field(key);
             if (!field) {
-                fault(path,
+                fault(at.str(),
                       fmt::format("unknown field \"{}\" of {} ({})", key, p.type->name(),
                                   field_names(*p.type)),
                       p.order);
                 continue;
             }
             Value converted;
-            if (!convert(value, *field->shape, path, p.order, converted))
+            if (!convert(value, *field->shape, at, p.order, converted))
                 continue;
             std::string error = field->set(p.component, converted, cx_);
             if (!error.empty())
-                report_set_error(*field->shape, path, error, p.order);
+                report_set_error(*field->shape, at.str(), error, p.order);
+            else if (plan_)
+                plan_->fields.push_back(ScenePlan::Field{field, std::move(converted)});
         }
+    }
+    if (plan_) {
+        ScenePlan::Component& step = plan_->components[p.planned];
+        step.first_field = first_planned;
+        step.field_count = uint32_t(plan_->fields.size()) - first_planned;
     }
     for (const FieldInfo* field : p.type->all_fields()) {
         if (field->required && !(p.fields && p.fields->contains(field->name)))
@@ -571,11 +676,11 @@ void SceneBuilder::set_fields(const PendingFields& p) {
     }
 }
 
-bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string& path, long order,
+bool SceneBuilder::convert(const Json& j, const Shape& shape, const Place& at, long order,
                            Value& out) {
     auto integer = [&](const Json& n) {
         if (n.is_number_unsigned() && n.get<uint64_t>() > uint64_t(INT64_MAX)) {
-            fault(path, fmt::format("integer {} is out of range", n.dump()), order);
+            fault(at.str(), fmt::format("integer {} is out of range", n.dump()), order);
             return false;
         }
         out = Value(n.get<int64_t>());
@@ -603,21 +708,21 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             return true;
         case Kind::Vec3: {
             Vec3 v;
-            if (!read_vec3(j, path, order, v))
+            if (!read_vec3(j, at, order, v))
                 return false;
             out = Value(v);
             return true;
         }
         case Kind::Object:
         case Kind::Component:
-            return reference(j, shape, path, order, out);
+            return reference(j, shape, at, order, out);
         case Kind::List: {
             if (!j.is_array())
                 break;
             ValueList items(j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i)
-                ok = convert(j[i], *shape.element, child(path, i), order, items[i]) && ok;
+                ok = convert(j[i], *shape.element, Place(at, i), order, items[i]) && ok;
             out = Value(std::move(items));
             return ok;
         }
@@ -626,12 +731,13 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
                 break;
             const RecordInfo& record = shape.record();
             ValueRecord members;
+            members.reserve(j.size());
             bool ok = true;
             for (const auto& [key, value] : j.items()) {
-                std::string at = child(path, key);
+                const Place member_at(at, key);
                 const FieldInfo* member = record.find(key);
                 if (!member) {
-                    fault(at,
+                    fault(member_at.str(),
                           fmt::format("unknown member \"{}\" of {} ({})", key, record.name,
                                       member_names(record)),
                           order);
@@ -639,7 +745,7 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
                     continue;
                 }
                 Value v;
-                if (convert(value, *member->shape, at, order, v)) {
+                if (convert(value, *member->shape, member_at, order, v)) {
                     members.emplace_back(key, std::move(v));
                 } else {
                     ok = false;
@@ -647,7 +753,7 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             }
             for (const FieldInfo& member : record.fields) {
                 if (member.required && !j.contains(member.name)) {
-                    fault(path,
+                    fault(at.str(),
                           fmt::format("missing required member \"{}\" of {}", member.name,
                                       record.name),
                           order);
@@ -673,39 +779,40 @@ bool SceneBuilder::convert(const Json& j, const Shape& shape, const std::string&
             }
             return true;
     }
-    fault(path, mismatch(expected(shape), j), order);
+    fault(at.str(), mismatch(expected(shape), j), order);
     return false;
 }
 
-bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::string& path, long order,
+bool SceneBuilder::reference(const Json& j, const Shape& shape, const Place& at, long order,
                              Value& out) {
     if (j.is_null()) {
         out = Value();
         return true;
     }
     if (!j.is_object()) {
-        fault(path, mismatch(expected(shape), j), order);
+        fault(at.str(), mismatch(expected(shape), j), order);
         return false;
     }
     const bool wants_component = shape.kind == Kind::Component;
     if (wants_component) {
-        scene_json::check_keys(j, path, {"ref", "type"}, faults_, order);
-    } else {
-        scene_json::check_keys(j, path, {"ref"}, faults_, order);
+        if (has_unknown_key(j, {"ref", "type"}))
+            scene_json::check_keys(j, at.str(), {"ref", "type"}, faults_, order);
+    } else if (has_unknown_key(j, {"ref"})) {
+        scene_json::check_keys(j, at.str(), {"ref"}, faults_, order);
     }
     auto ref = j.find("ref");
     if (ref == j.end()) {
-        fault(path, "missing key \"ref\"", order);
+        fault(at.str(), "missing key \"ref\"", order);
         return false;
     }
     if (!ref->is_string()) {
-        fault(child(path, "ref"), mismatch("an id (a text)", *ref), order);
+        fault(Place(at, "ref").str(), mismatch("an id (a text)", *ref), order);
         return false;
     }
     const std::string& id = ref->get_ref<const std::string&>();
     auto target_it = ids_.find(id);
     if (target_it == ids_.end()) {
-        fault(child(path, "ref"), fmt::format("no object or component has the id \"{}\"", id),
+        fault(Place(at, "ref").str(), fmt::format("no object or component has the id \"{}\"", id),
               order);
         return false;
     }
@@ -715,7 +822,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
 
     if (!wants_component) {
         if (target.component) {
-            fault(path,
+            fault(at.str(),
                   fmt::format("\"{}\" is a {} component, not a scene object", id,
                               target.component->type().name()),
                   order);
@@ -729,7 +836,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     auto type_it = j.find("type");
     if (target.component) {
         if (type_it != j.end()) {
-            fault(child(path, "type"),
+            fault(Place(at, "type").str(),
                   fmt::format("\"{}\" is a component already; \"type\" only picks a component "
                               "of an object",
                               id),
@@ -737,7 +844,7 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
             return false;
         }
         if (!target.component->type().is_a(wanted)) {
-            fault(path,
+            fault(at.str(),
                   fmt::format("\"{}\" is a {} component, not a {}", id,
                               target.component->type().name(), wanted.name()),
                   order);
@@ -750,17 +857,19 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     const TypeInfo* pick = &wanted;
     if (type_it != j.end()) {
         if (!type_it->is_string()) {
-            fault(child(path, "type"), mismatch("a component type name (a text)", *type_it), order);
+            fault(Place(at, "type").str(), mismatch("a component type name (a text)", *type_it),
+                  order);
             return false;
         }
         const std::string& name = type_it->get_ref<const std::string&>();
         pick = TypeRegistry::global().find(name);
         if (!pick) {
-            fault(child(path, "type"), fmt::format("unknown component type \"{}\"", name), order);
+            fault(Place(at, "type").str(), fmt::format("unknown component type \"{}\"", name),
+                  order);
             return false;
         }
         if (!pick->is_a(wanted)) {
-            fault(child(path, "type"),
+            fault(Place(at, "type").str(),
                   fmt::format("the field takes a {} component and {} is not one", wanted.name(),
                               name),
                   order);
@@ -771,7 +880,8 @@ bool SceneBuilder::reference(const Json& j, const Shape& shape, const std::strin
     if (!found) {
         // A component that failed to be made may have been the one meant.
         if (!incomplete_.count(target.object))
-            fault(path, fmt::format("object \"{}\" has no {} component", id, pick->name()), order);
+            fault(at.str(), fmt::format("object \"{}\" has no {} component", id, pick->name()),
+                  order);
         return false;
     }
     out = Value(found->handle());
@@ -816,8 +926,10 @@ void SceneBuilder::report_set_error(const Shape& shape, std::string path, std::s
 // ---- Overrides -----------------------------------------------------------------------------
 
 void SceneBuilder::apply_override(const JsonSceneSource::Override& o) {
-    const std::string label = fmt::format("override {}.{}", o.type_name, o.field);
-    auto report = [&](std::string reason) { fault(label, std::move(reason), kOverrideOrder); };
+    auto report = [&](std::string reason) {
+        fault(fmt::format("override {}.{}", o.type_name, o.field), std::move(reason),
+              kOverrideOrder);
+    };
 
     const TypeInfo* type = TypeRegistry::global().find(o.type_name);
     if (!type)
@@ -878,6 +990,73 @@ void SceneBuilder::discard() {
     roots_.clear();
 }
 
+bool SceneBuilder::finish_recording() {
+    constexpr uint32_t kNotBuilt = UINT32_MAX;
+    plan_->find_references([&](Handle h) {
+        auto it = entity_numbers_.find(h.index);
+        return it == entity_numbers_.end() ? kNotBuilt : it->second;
+    });
+    return std::none_of(plan_->references.begin(), plan_->references.end(),
+                        [](const ScenePlan::Reference& r) { return r.entity == kNotBuilt; });
+}
+
+bool SceneBuilder::replay(const Json& doc, ScenePlan& plan) {
+    read_layers(doc);
+    read_ignored_pairs(doc);
+    if (!faults_.empty())
+        return false;
+    std::vector<Handle> entities(plan.entity_count);
+    std::vector<GameObject*> objects(plan.objects.size());
+    std::vector<Component*> components(plan.components.size());
+    roots_.reserve(plan.objects.size());
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        const ScenePlan::Object& step = plan.objects[i];
+        GameObject* parent = step.parent < 0 ? nullptr : objects[size_t(step.parent)];
+        GameObject& object = world_.create_unborn(step.name, parent);
+        objects[i] = &object;
+        entities[step.entity] = object.handle();
+        if (!parent)
+            roots_.push_back(Root{&object, step.is_template, step.survives});
+        if (step.tag)
+            object.set_tag(*step.tag);
+        if (step.layer) {
+            auto layer = layer_indices_.find(*step.layer);
+            if (layer == layer_indices_.end())
+                return false;
+            object.set_layer(layer->second);
+        }
+        if (step.active)
+            object.set_active(*step.active);
+        if (step.position)
+            object.set_local_position(*step.position);
+        if (step.rotation)
+            object.set_local_rotation(*step.rotation);
+        if (step.scale)
+            object.set_local_scale(*step.scale);
+        for (uint32_t k = step.first_component; k < step.first_component + step.component_count;
+             ++k) {
+            const ScenePlan::Component& planned = plan.components[k];
+            Component& component = object.add_component(*planned.type);
+            components[k] = &component;
+            entities[planned.entity] = component.handle();
+            if (planned.enabled)
+                component.set_enabled(*planned.enabled);
+        }
+    }
+    // Every object and component exists now, so references may point anywhere.
+    for (const ScenePlan::Reference& r : plan.references)
+        *r.handle = entities[r.entity];
+    for (size_t k = 0; k < plan.components.size(); ++k) {
+        const ScenePlan::Component& planned = plan.components[k];
+        for (uint32_t f = planned.first_field; f < planned.first_field + planned.field_count; ++f) {
+            const ScenePlan::Field& field = plan.fields[f];
+            if (!field.info->set(components[k], field.value, cx_).empty())
+                return false;
+        }
+    }
+    return true;
+}
+
 bool valid_scene_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string::npos;
@@ -885,17 +1064,20 @@ bool valid_scene_name(const std::string& name) {
 
 }  // namespace
 
-const scene_json::Json* JsonSceneSource::parsed(const std::string& scene_name, FaultList& faults) {
+const scene_json::Json* JsonSceneSource::parsed(const std::string& path, FaultList& faults,
+                                                ParsedFile*& file) {
+    file = nullptr;
     // The same file read again (the next level, a restart) is taken from memory; a file
     // whose size or time of change moved since is read anew.
-    const std::string path = scene_path(scene_name);
     std::error_code size_error, time_error;
     const auto size = std::filesystem::file_size(path, size_error);
     const auto changed = std::filesystem::last_write_time(path, time_error);
     auto it = parsed_.find(path);
     if (it != parsed_.end() && !size_error && !time_error && it->second.size == size &&
-        it->second.changed == changed)
+        it->second.changed == changed) {
+        file = &it->second;
         return &it->second.doc;
+    }
     if (it != parsed_.end())
         parsed_.erase(it);
     Json doc;
@@ -905,11 +1087,12 @@ const scene_json::Json* JsonSceneSource::parsed(const std::string& scene_name, F
         scratch_doc_ = std::move(doc);
         return &scratch_doc_;
     }
-    ParsedFile& file = parsed_[path];
-    file.doc = std::move(doc);
-    file.size = size;
-    file.changed = changed;
-    return &file.doc;
+    ParsedFile& kept = parsed_[path];
+    kept.doc = std::move(doc);
+    kept.size = size;
+    kept.changed = changed;
+    file = &kept;
+    return &kept.doc;
 }
 
 std::string JsonSceneSource::scene_path(const std::string& scene_name) const {
@@ -929,13 +1112,31 @@ std::vector<std::string> JsonSceneSource::build_lines(Engine& engine,
         faults.add("", fmt::format("\"{}\" is not a scene name", scene_name));
         return faults.lines();
     }
-    const Json* doc = parsed(scene_name, faults);
+    ParsedFile* file = nullptr;
+    const Json* doc = parsed(faults.file(), faults, file);
     if (!doc)
         return faults.lines();
+    // Overrides change the fields a plan would set, so a build with them reads the file.
+    const bool plannable = file && overrides.empty();
+    if (plannable && file->plan) {
+        SceneBuilder replayer(engine, faults);
+        if (replayer.replay(*doc, *file->plan)) {
+            replayer.commit();
+            return {};
+        }
+        // The document build below says what went wrong, in its own words.
+        replayer.discard();
+        file->plan.reset();
+        faults = FaultList(faults.file());
+    }
+    auto plan = plannable ? std::make_unique<ScenePlan>() : nullptr;
     SceneBuilder builder(engine, faults);
+    builder.record_into(plan.get());
     builder.build(*doc, scene_name, overrides);
     if (faults.empty()) {
         builder.commit();
+        if (plan && builder.finish_recording())
+            file->plan = std::move(plan);
     } else {
         builder.discard();
     }

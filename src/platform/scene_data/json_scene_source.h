@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/value.h"
 #include "platform/scene_data/json_file.h"
+#include "platform/scene_data/scene_plan.h"
 
 namespace vexo {
 
@@ -45,9 +47,12 @@ class JsonSceneSource : public SceneSource {
         scene_json::Json doc;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type changed;
+        std::unique_ptr<ScenePlan> plan;  // once the document has built without a fault
     };
-    // The scene file's document, parsed once per run; null with the faults reported.
-    const scene_json::Json* parsed(const std::string& scene_name, scene_json::FaultList& faults);
+    // The document of the scene file at `path`, parsed once per run; null with the faults
+    // reported. `file` is where it is kept, or null for a document that is not kept.
+    const scene_json::Json* parsed(const std::string& path, scene_json::FaultList& faults,
+                                   ParsedFile*& file);
 
     std::string directory_;
     std::vector<Override> overrides_;

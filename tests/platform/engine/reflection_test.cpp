@@ -65,6 +65,36 @@ TEST_F(Reflection, BindingsCheckTheMethodAndItsArgument) {
     EXPECT_NE(MethodBinding::validate(binding, cx).find("takes no argument"), std::string::npos);
 }
 
+// A binding keeps the method it found between calls; each step below changes what it
+// must find, and a stale answer would call the wrong component or hide the fault.
+TEST_F(Reflection, BindingsFindTheirMethodAgainWhenTheTargetOrNameChanges) {
+    GameObject& other_object = engine.world().create_object("B");
+    Recorder& other = other_object.add_component<Recorder>();
+    Marker& marker = other_object.add_component<Marker>();
+    MethodBinding binding;
+    binding.target = Ref<Component>(recorder);
+    binding.method = "Add";
+    binding.argument = Value(2);
+    ASSERT_EQ(MethodBinding::validate(binding, cx), "");
+    EXPECT_EQ(binding.invoke(), "");
+    EXPECT_EQ(binding.invoke(), "");
+    EXPECT_EQ(recorder.count, 4);
+
+    binding.target = Ref<Component>(marker);
+    EXPECT_EQ(binding.invoke(), "unknown method \"Add\" of Marker");
+    binding.target = Ref<Component>(other);
+    EXPECT_EQ(binding.invoke(), "");
+    EXPECT_EQ(other.count, 2);
+    EXPECT_EQ(recorder.count, 4);
+
+    binding.method = "Tick";
+    EXPECT_EQ(binding.invoke(), "method \"Tick\" takes no argument");
+    binding.method = "Add";
+    const MethodBinding copy = binding;
+    engine.world().destroy_immediate(other_object);
+    EXPECT_EQ(copy.invoke(), "its target no longer exists");
+}
+
 TEST_F(Reflection, HookListsOnlyForOverriddenHooks) {
     EXPECT_TRUE(Recorder::static_type().has_hook(kHookUpdate));
     EXPECT_TRUE(Recorder::static_type().has_hook(kHookFixedUpdate));

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/engine/engine.h"
 #include "platform/scene_data/json_scene_source.h"
@@ -257,6 +260,97 @@ TEST_F(SceneLoaderTest, ASceneFileChangedSinceTheLastLoadIsReadAgain) {
     EXPECT_NE(engine.world().find_path("/Lamp"), nullptr);
     dir.write_scene("Room", R"({"scene": "Room", "objects": [{"name": ""}]})");
     EXPECT_NE(engine.scenes().load_now("Room"), "") << "a fault written since is reported";
+}
+
+// A reference as the place it names, so two builds can be compared.
+std::string named(const Value& value, const EntityTable& entities) {
+    if (value.is<Handle>()) {
+        SceneEntity* entity = entities.resolve(value.as<Handle>());
+        if (!entity)
+            return "(nothing)";
+        if (const TypeInfo* type = entity->component_type())
+            return type->name() + "@" + static_cast<Component*>(entity)->game_object().path();
+        return static_cast<GameObject*>(entity)->path();
+    }
+    std::string out;
+    if (value.is<ValueList>()) {
+        for (const Value& item : value.as<ValueList>())
+            out += named(item, entities) + ",";
+        return "[" + out + "]";
+    }
+    if (value.is<ValueRecord>()) {
+        for (const auto& [key, item] : value.as<ValueRecord>())
+            out += key + ":" + named(item, entities) + ",";
+        return "{" + out + "}";
+    }
+    return describe(value);
+}
+
+void add_snapshot(const GameObject& o, const EntityTable& entities,
+                  std::vector<std::string>& lines) {
+    const Vec3 p = o.local_position();
+    const Quat q = o.local_rotation();
+    const Vec3 s = o.local_scale();
+    lines.push_back(
+        fmt::format("{} tag={} layer={} active={} template={} survives={} pose=({} {} "
+                    "{}) ({} {} {} {}) ({} {} {})",
+                    o.path(), o.tag(), o.layer(), o.active_self(), o.is_template(),
+                    o.survives_scene_loads(), p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z));
+    for (const auto& c : o.components()) {
+        std::string line = "  " + c->type().name() + (c->enabled() ? "" : " (disabled)");
+        for (const FieldInfo* f : c->type().all_fields())
+            line += " " + f->name + "=" + named(f->get(c.get()), entities);
+        lines.push_back(line);
+    }
+    for (const GameObject* child : o.children())
+        add_snapshot(*child, entities, lines);
+}
+
+// Everything a build decided about the scene's objects and templates, a line each.
+std::vector<std::string> snapshot(Engine& engine) {
+    std::vector<std::string> lines;
+    for (const GameObject* root : engine.world().roots())
+        add_snapshot(*root, engine.entities(), lines);
+    for (const GameObject* root : engine.world().templates())
+        add_snapshot(*root, engine.entities(), lines);
+    return lines;
+}
+
+// The first build of a file is kept as a plan that later loads replay; a replay that
+// set a field, a reference or a flag otherwise would play a different level.
+TEST_F(SceneLoaderTest, ASceneBuiltAgainFromMemoryIsTheSameScene) {
+    ASSERT_EQ(source.build(engine, "Arena"), "");
+    const std::vector<std::string> first = snapshot(engine);
+    ASSERT_GT(first.size(), 10u);
+    for (int build = 2; build <= 3; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build));
+        engine.world().unload_everything();
+        ASSERT_EQ(source.build(engine, "Arena"), "");
+        EXPECT_EQ(snapshot(engine), first);
+    }
+    // And through the scene manager, with references into a copied template remapped.
+    ASSERT_EQ(engine.scenes().load_now("Arena"), "");
+    ASSERT_EQ(engine.world().templates().size(), 1u);
+    GameObject& copy = engine.world().instantiate(*engine.world().templates()[0]);
+    auto* probe = copy.get_component<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->buddy.get(), copy.child(0));
+    EXPECT_EQ(probe->on_click.target.get(), probe);
+    auto* hero = object("/Hero").get_component<Probe>();
+    ASSERT_EQ(hero->on_click.invoke(), "");
+    EXPECT_EQ(hero->power, 4);
+}
+
+// An override applies to one build only: the builds before and after it are the file's.
+TEST_F(SceneLoaderTest, AnOverrideBetweenTwoReplaysAppliesToItsBuildAlone) {
+    ASSERT_EQ(source.build(engine, "Arena"), "");
+    engine.world().unload_everything();
+    source.add_override("Probe", "count", Value(99));
+    ASSERT_EQ(source.build(engine, "Arena"), "");
+    EXPECT_EQ(object("/Hero").get_component<Probe>()->count, 99);
+    engine.world().unload_everything();
+    ASSERT_EQ(source.build(engine, "Arena"), "");
+    EXPECT_EQ(object("/Hero").get_component<Probe>()->count, -7);
 }
 
 TEST_F(SceneLoaderTest, AMinimalSceneNeedsOnlyItsName) {
