@@ -290,6 +290,10 @@ struct TypeInfoAccess {
             info.all_fields_ = info.base_->all_fields();
         for (const FieldInfo& f : info.fields_)
             info.all_fields_.push_back(&f);
+        for (const TypeInfo* t = &info; t; t = t->base_)
+            for (const MethodInfo& m : t->methods_)
+                info.method_index_.emplace(m.name, &m);  // the first, most derived, stays
+        info.methods_indexed_ = true;
         return info;
     }
     static TypeInfo root(std::string name) {

@@ -19,6 +19,10 @@ const FieldInfo* TypeInfo::find_field(std::string_view field_name) const {
 }
 
 const MethodInfo* TypeInfo::find_method(std::string_view method_name) const {
+    if (methods_indexed_) {
+        const auto it = method_index_.find(method_name);
+        return it == method_index_.end() ? nullptr : it->second;
+    }
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const MethodInfo& m : t->methods_)
             if (m.name == method_name)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -166,6 +167,16 @@ class TypeInfo {
     std::vector<FieldInfo> fields_;
     std::vector<const FieldInfo*> all_fields_;  // filled once the type is described
     std::vector<MethodInfo> methods_;
+    // Every method by name, this type's over its bases' (filled once the type is
+    // described), so a call by name costs one lookup however long the lists are.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, const MethodInfo*, NameHash, std::equal_to<>> method_index_;
+    bool methods_indexed_ = false;
 };
 
 // ---- Conversions between C++ field types and Values -------------------------------------
