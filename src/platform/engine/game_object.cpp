@@ -107,8 +107,12 @@ void GameObject::recompute_world_pose(uint64_t newest) const {
     world_stamp_ = newest;
 }
 
+// Setting a pose to what it is changes nothing, and keeps the poses cached below and the
+// physics' shapes: many objects are put each step where they already stand.
 void GameObject::set_position(Vec3 position) {
     if (!parent_) {
+        if (local_position_ == position)
+            return;
         local_position_ = position;
         pose_changed();
         return;
@@ -117,6 +121,8 @@ void GameObject::set_position(Vec3 position) {
     // gives what was set. The cached rotation must be current before the stamp says the
     // whole pose is.
     refresh_world_pose();
+    if (world_position_ == position)
+        return;
     local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
     pose_changed();
     world_position_ = position;
@@ -126,11 +132,15 @@ void GameObject::set_position(Vec3 position) {
 void GameObject::set_rotation(Quat rotation) {
     rotation = rotation.normalized();
     if (!parent_) {
+        if (local_rotation_ == rotation)
+            return;
         local_rotation_ = rotation;
         pose_changed();
         return;
     }
     refresh_world_pose();  // as in set_position: the position must be current
+    if (world_rotation_ == rotation)
+        return;
     local_rotation_ = (parent_->rotation().conjugate() * rotation).normalized();
     pose_changed();
     world_rotation_ = rotation;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/method_binding.h"
 #include "recorder.h"
 
@@ -34,6 +36,55 @@ TEST_F(Hierarchy, ChildTravelsWithItsParentAndKeepsItsWorldPoseWhenAttached) {
     expect_near(rider.position(), {20, 1, 5});
     expect_near(rider.forward(), {1, 0, 0});  // turned by 90 degrees with the vehicle
     EXPECT_EQ(world.find_path("/Rider"), &rider);
+}
+
+// Setting a pose to what it already is must not count as a move (the poses cached below
+// and the physics' shapes stay), and anything else must, on a root and on a child alike.
+TEST_F(Hierarchy, OnlyAPoseThatChangesCountsAsAMove) {
+    GameObject& base = world.create_object("Base");
+    base.set_position({10, 0, 0});
+    base.set_rotation(Quat::euler(0, 90, 0));
+    GameObject& arm = world.create_object("Arm", &base);
+    arm.set_local_position({0, 0, 2});
+    GameObject& hand = world.create_object("Hand", &arm);
+    struct Case {
+        const char* what;
+        GameObject* object;
+        std::function<void(GameObject&)> set;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"root, same position", &base, [](GameObject& o) { o.set_position(o.position()); }, false},
+        {"root, same rotation", &base, [](GameObject& o) { o.set_rotation(o.rotation()); }, false},
+        {"child, same world position", &arm, [](GameObject& o) { o.set_position(o.position()); },
+         false},
+        {"child, same world rotation", &arm, [](GameObject& o) { o.set_rotation(o.rotation()); },
+         false},
+        // Its local position as a world position is another place.
+        {"child, its local position as world", &arm,
+         [](GameObject& o) { o.set_position(o.local_position()); }, true},
+        {"child, its local rotation as world", &arm,
+         [](GameObject& o) { o.set_rotation(o.local_rotation()); }, true},
+        {"root, moved", &base,
+         [](GameObject& o) {
+             o.set_position({1, 2, 3});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 hand_before = hand.position();
+        const uint64_t stamp = hand.pose_stamp_above();
+        const Vec3 before = c.object->position();
+        const Quat turned = c.object->rotation();
+        c.set(*c.object);
+        EXPECT_EQ(hand.pose_stamp_above() != stamp, c.moves);
+        if (!c.moves) {
+            EXPECT_EQ(c.object->position(), before);
+            EXPECT_EQ(c.object->rotation(), turned);
+            EXPECT_EQ(hand.position(), hand_before);
+        }
+    }
 }
 
 TEST_F(Hierarchy, PathsAndChildLookups) {
