@@ -65,9 +65,6 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
-    moving_grids_.reserve(LayerMatrix::kLayers);
-    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
-        moving_grids_.emplace_back(4.0f, physics::SpatialHash::kMaxLevels);
     query_scratch_.reserve(64);
 }
 
@@ -235,7 +232,7 @@ void PhysicsWorld::refresh_proxies() {
             p.box = physics::bounds(p.shape);
             // A collider at an infinite or NaN place takes no part until it is back.
             p.valid = physics::is_finite(p.box);
-            p.level = moving_grids_.front().level_for(p.box);
+            p.level = moving_pairs_.level_for(p.box);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
             c.shaped_bodies_epoch_ = bodies_epoch_;
@@ -301,40 +298,24 @@ void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
     sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
-    for (uint32_t layers = moving_layers_; layers; layers &= layers - 1)
-        moving_grids_[size_t(__builtin_ctz(layers))].clear();
-    moving_layers_ = 0;
     // The moving colliders copied in that order: the pair tests read their neighbours'
     // proxies, which then sit near each other in memory instead of anywhere in proxies_.
     ordered_.clear();
-    for (uint64_t entry : spatial_order_)
-        ordered_.push_back(proxies_[uint32_t(entry)]);
-    for (uint32_t i = 0; i < ordered_.size(); ++i) {
-        const Proxy& p = ordered_[i];
-        moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
-        moving_layers_ |= LayerMatrix::bit(p.layer);
+    moving_pairs_.clear();
+    for (uint64_t entry : spatial_order_) {
+        const Proxy& p = proxies_[uint32_t(entry)];
+        moving_pairs_.add(uint32_t(ordered_.size()), p.box, p.level, p.layer);
+        ordered_.push_back(p);
     }
     touches_.clear();
 
-    // Each collider looks in the grids of the layers it collides with. A pair on two
-    // layers is found from the lower layer's side. Within a layer's grid each query looks
-    // at its own level and the coarser ones, so a pair on different levels is found from
-    // the finer side only, and a pair on one level from the side with the lower index.
-    // The static grid has one level: a body finds every static collider there.
     const LayerMatrix& matrix = engine_.world().layer_collisions();
-    for (uint32_t i = 0; i < ordered_.size(); ++i) {
-        const Proxy& p = ordered_[i];
-        const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
-        const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
-        if (wanted & LayerMatrix::bit(p.layer))
-            moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
-                if (j == i || (level == p.level && j < i))
-                    return;
-                consider(&p, &ordered_[j]);
-            });
-        for (uint32_t layers = wanted & above; layers; layers &= layers - 1)
-            moving_grids_[size_t(__builtin_ctz(layers))].query(
-                p.box, 0, [&](uint32_t j, int) { consider(&p, &ordered_[j]); });
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        layer_meets_[size_t(layer)] = matrix.row(layer);
+    moving_pairs_.for_each_pair(layer_meets_,
+                                [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
+    // The static grid has one level: a body finds every static collider there.
+    for (const Proxy& p : ordered_) {
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {
@@ -354,6 +335,21 @@ void PhysicsWorld::find_touches() {
     touches_.clear();
     for (const auto& [key, k] : touch_order_)
         touches_.push_back(unsorted_touches_[k]);
+}
+
+void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
+    // The narrow phase's figures depend on which shape comes first, so a pair always
+    // comes in one order, whatever found it: the lower layer first, then the finer
+    // level, then the one earlier in spatial order.
+    const Proxy* a = &ordered_[i];
+    const Proxy* b = &ordered_[j];
+    const bool a_first = a->layer != b->layer   ? a->layer < b->layer
+                         : a->level != b->level ? a->level < b->level
+                                                : i < j;
+    if (a_first)
+        consider(a, b);
+    else
+        consider(b, a);
 }
 
 void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/contact.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/cell_pairs.h"
 #include "platform/physics/contact_solver.h"
 #include "platform/physics/hit.h"
 #include "platform/physics/layer_matrix.h"
@@ -170,6 +171,8 @@ class PhysicsWorld final : public EngineSystem {
     // curve over x and z.
     template <class Pick>
     void sort_spatially(Pick wanted);
+    // Two moving colliders in the order the narrow phase takes them (see find_touches).
+    void consider_moving(uint32_t i, uint32_t j);
     void consider(const Proxy* a, const Proxy* b);
     void solve(float dt);
     void collect_entries();
@@ -191,11 +194,11 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
     std::vector<Proxy> ordered_;  // the moving grid's proxies, in spatial order
-    // Colliders with a body, and static ones not in the static grid: rebuilt every step,
-    // one grid per layer, so that a crowd on layers that never meet (enemies among
-    // enemies, cars among cars) is never walked pair by pair.
-    std::vector<physics::SpatialHash> moving_grids_;
-    uint32_t moving_layers_ = 0;  // the layers with something in their grid
+    // Colliders with a body, and static ones not in the static grid, listed anew every
+    // step, each in the group of its layer, so that a crowd on layers that never meet
+    // (enemies among enemies, cars among cars) is never walked pair by pair.
+    physics::CellPairs moving_pairs_{4.0f, physics::CellPairs::kMaxLevels};
+    physics::CellPairs::Meets layer_meets_{};
     // Static colliders rarely move, so their grid is kept across steps; one that moved,
     // arrived or left since it was built is left out of it (put in the moving grid, or
     // blanked) until enough such changes make a rebuild worth its cost.
