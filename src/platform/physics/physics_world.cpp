@@ -91,6 +91,7 @@ void PhysicsWorld::remove(Collider& c) {
     assert(!stepping_ && "colliders change only outside the step or in its contact hooks");
     if (is_static_member(c)) {
         static_members_[c.static_item_].slot = kNone;
+        static_gridded_[c.static_item_] = 0;
         ++static_stale_;
     }
     c.static_generation_ = 0;
@@ -218,13 +219,22 @@ void PhysicsWorld::refresh_proxies() {
         const bool unchanged =
             p.collider == &c && p.serial == c.serial_ && !p.body && stamp == c.shaped_pose_stamp_ &&
             bodies_epoch_ == c.shaped_bodies_epoch_ && c.shape_inputs() == c.shaped_inputs_;
-        p.layer = LayerMatrix::clamp(object.layer());
+        const int layer = LayerMatrix::clamp(object.layer());
+        const bool retagged = p.layer != layer || p.trigger != c.is_trigger;
+        p.layer = layer;
         p.trigger = c.is_trigger;
         p.gridded = false;
         if (!unchanged) {
+            // No body came or went since the last step, and it found one on the collider's
+            // own object: that is still the nearest. One further up is looked for again, as
+            // the object may have been moved to another parent.
+            const bool same_body = p.collider == &c && p.serial == c.serial_ && p.body &&
+                                   bodies_epoch_ == c.shaped_bodies_epoch_ &&
+                                   &p.body->game_object() == &object;
             p.collider = &c;
             p.object = &c.game_object();
-            p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
+            if (!same_body)
+                p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
             p.body_slot = p.body ? p.body->slot_ : kNone;
             p.dynamic = p.body && p.body->is_dynamic();
             p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
@@ -238,11 +248,19 @@ void PhysicsWorld::refresh_proxies() {
             c.shaped_bodies_epoch_ = bodies_epoch_;
             c.shaped_inputs_ = c.shape_inputs();
         }
-        if (p.body || !p.valid)
+        const bool member = is_static_member(c);
+        if (p.body || !p.valid) {
+            if (member)
+                static_gridded_[c.static_item_] = 0;
             continue;
-        if (is_static_member(c)) {
+        }
+        if (member) {
             const physics::Aabb& was = static_members_[c.static_item_].box;
             p.gridded = was.min == p.box.min && was.max == p.box.max;
+            static_gridded_[c.static_item_] = p.gridded;
+            // Turned in place, or put on another layer: the grid's copy follows.
+            if (p.gridded && (!unchanged || retagged))
+                static_proxies_[c.static_item_] = p;
         }
         if (!p.gridded)
             ++loose_statics_;
@@ -278,6 +296,8 @@ void PhysicsWorld::rebuild_static_grid() {
     ++static_generation_;
     static_grid_.clear();
     static_members_.clear();
+    static_proxies_.clear();
+    static_gridded_.clear();
     static_stale_ = 0;
     loose_statics_ = 0;
     static_grid_built_ = true;
@@ -291,6 +311,8 @@ void PhysicsWorld::rebuild_static_grid() {
         static_members_.push_back({c.slot_, p.box});
         static_grid_.insert(c.static_item_, p.box, 0);
         p.gridded = true;
+        static_proxies_.push_back(p);
+        static_gridded_.push_back(1);
     }
 }
 
@@ -319,9 +341,8 @@ void PhysicsWorld::find_touches() {
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {
-            const uint32_t j = static_members_[item].slot;
-            if (j != kNone && proxies_[j].gridded)
-                consider(&p, &proxies_[j]);
+            if (static_gridded_[item])
+                consider(&p, &static_proxies_[item]);
         });
     }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
@@ -373,6 +394,8 @@ void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     t.key = pair_key(a->serial, b->serial);
     t.a = a;
     t.b = b;
+    t.body_slot_a = a->body ? a->body_slot : kNone;
+    t.body_slot_b = b->body ? b->body_slot : kNone;
     t.manifold = m;
     t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
@@ -389,11 +412,9 @@ void PhysicsWorld::solve(float dt) {
         const Touch& t = touches_[k];
         if (t.trigger)
             continue;
-        const Proxy& a = *t.a;
-        const Proxy& b = *t.b;
         physics::SolverContact c;
-        c.a = a.body ? a.body_slot : fixed;
-        c.b = b.body ? b.body_slot : fixed;
+        c.a = t.body_slot_a != kNone ? t.body_slot_a : fixed;
+        c.b = t.body_slot_b != kNone ? t.body_slot_b : fixed;
         c.normal = t.manifold.normal;
         c.depth = t.manifold.depth;
         // A pair that touched in the last step starts from the impulse it needed then.

@@ -139,8 +139,10 @@ class PhysicsWorld final : public EngineSystem {
     };
     struct Touch {
         uint64_t key = 0;          // the two serials, lower first
-        const Proxy* a = nullptr;  // in proxies_ or ordered_; a has the lower serial
+        const Proxy* a = nullptr;  // in ordered_ or static_proxies_; a has the lower serial
         const Proxy* b = nullptr;
+        uint32_t body_slot_a = kNone;  // copied here for the solver, which reads no proxy
+        uint32_t body_slot_b = kNone;
         physics::Manifold manifold;  // normal from a to b
         Vec3 relative_velocity;      // a's minus b's
         bool trigger = false;
@@ -204,6 +206,10 @@ class PhysicsWorld final : public EngineSystem {
     // blanked) until enough such changes make a rebuild worth its cost.
     physics::SpatialHash static_grid_{32.0f, 1};
     std::vector<StaticMember> static_members_;  // by grid item
+    // By grid item as well, in the grid's spatial order: what a body's pair tests read of
+    // the static colliders it meets, kept up to date while the collider is in the grid.
+    std::vector<Proxy> static_proxies_;
+    std::vector<uint8_t> static_gridded_;  // 1 while the item is in the grid as it is now
     uint32_t static_generation_ = 1;
     size_t static_stale_ = 0;   // members that left
     size_t loose_statics_ = 0;  // static colliders not in the grid at this step
