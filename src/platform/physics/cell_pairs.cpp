@@ -58,19 +58,19 @@ void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
                       uint8_t(group & (kGroups - 1)), false});
 }
 
-uint32_t CellPairs::cell_coordinate(float v, int level) const {
-    constexpr float kHalf = float(1 << (kCellBits - 1));
-    const float c = std::floor(v * inverse_cell_size_[size_t(level)]);
-    return uint32_t(int32_t(std::clamp(c, -kHalf, kHalf - 1)) + (1 << (kCellBits - 1)));
+uint32_t CellPairs::cell_coordinate(float v, float origin, int level) const {
+    constexpr float kLast = float((1 << kCellBits) - 1);
+    const float c = std::floor((v - origin) * inverse_cell_size_[size_t(level)]);
+    return uint32_t(std::clamp(c, 0.0f, kLast));
 }
 
 uint64_t CellPairs::cell_key(uint32_t x, uint32_t z, int level) {
-    return uint64_t(level) << kLevelShift | (spread_bits(x) | spread_bits(z) << 1) << kCellShift;
+    return (spread_bits(x) | spread_bits(z) << 1) << kMortonShift | uint64_t(level) << kLevelShift;
 }
 
 CellPairs::Cell CellPairs::cell_of_key(uint64_t key) {
-    const uint64_t morton = key >> kCellShift & ((uint64_t(1) << (2 * kCellBits)) - 1);
-    return {gather_bits(morton), gather_bits(morton >> 1), int(key >> kLevelShift)};
+    const uint64_t morton = key >> kMortonShift;
+    return {gather_bits(morton), gather_bits(morton >> 1), int(key >> kLevelShift & 15)};
 }
 
 void CellPairs::list_entries(const Meets& meets) {
@@ -83,6 +83,13 @@ void CellPairs::list_entries(const Meets& meets) {
         for (uint32_t met = meets[size_t(g)]; met; met &= met - 1)
             visited_levels[size_t(g)] |= resident_levels[size_t(__builtin_ctz(met))];
 
+    origin_x_ = items_.front().box.min.x;
+    origin_z_ = items_.front().box.min.z;
+    for (const Item& item : items_) {
+        origin_x_ = std::min(origin_x_, item.box.min.x);
+        origin_z_ = std::min(origin_z_, item.box.min.z);
+    }
+
     entries_.clear();
     oversized_.clear();
     for (uint32_t index = 0; index < items_.size(); ++index) {
@@ -92,10 +99,10 @@ void CellPairs::list_entries(const Meets& meets) {
             (visited_levels[item.group] >> item.level << item.level) | 1u << item.level;
         for (; levels; levels &= levels - 1) {
             const int level = __builtin_ctz(levels);
-            const uint32_t x0 = cell_coordinate(item.box.min.x, level);
-            const uint32_t z0 = cell_coordinate(item.box.min.z, level);
-            const uint32_t x1 = cell_coordinate(item.box.max.x, level);
-            const uint32_t z1 = cell_coordinate(item.box.max.z, level);
+            const uint32_t x0 = cell_coordinate(item.box.min.x, origin_x_, level);
+            const uint32_t z0 = cell_coordinate(item.box.min.z, origin_z_, level);
+            const uint32_t x1 = cell_coordinate(item.box.max.x, origin_x_, level);
+            const uint32_t z1 = cell_coordinate(item.box.max.z, origin_z_, level);
             const bool visitor = level != item.level;
             if (uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
                 // Only a resident can be this large: a visitor is smaller than the cells.

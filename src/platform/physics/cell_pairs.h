@@ -52,7 +52,9 @@ class CellPairs {
         uint8_t group;
         bool oversized;
     };
-    // key: level, then the cell's Morton code, then the group, then 1 for a visitor.
+    // key: the cell's Morton code, its level, the group, then 1 for a visitor. Cells are
+    // counted from the corner of the set's bounds, so that the keys' top bytes are all
+    // zero and the sort skips their passes.
     struct Entry {
         uint64_t key;
         uint32_t item;
@@ -63,13 +65,14 @@ class CellPairs {
     };
     static constexpr int kCellBits = 26;  // per axis; cells further out share the edge's
     static constexpr int kGroupShift = 1;
-    static constexpr int kCellShift = 6;
-    static constexpr int kLevelShift = 60;
+    static constexpr int kLevelShift = 6;
+    static constexpr int kCellShift = 6;  // the level and the cell's code from here up
+    static constexpr int kMortonShift = 10;
     // A box of more cells than this is tested against every other box instead: only
     // boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerBox = 512;
 
-    uint32_t cell_coordinate(float v, int level) const;
+    uint32_t cell_coordinate(float v, float origin, int level) const;
     static uint64_t cell_key(uint32_t x, uint32_t z, int level);
     static Cell cell_of_key(uint64_t key);
     static uint32_t group_of(uint64_t key) { return uint32_t(key >> kGroupShift) & (kGroups - 1); }
@@ -85,15 +88,16 @@ class CellPairs {
     std::vector<Item> items_;
     std::vector<Entry> entries_;
     std::vector<Entry> scratch_;
-    std::vector<uint32_t> oversized_;  // items
+    std::vector<uint32_t> oversized_;    // items
+    float origin_x_ = 0, origin_z_ = 0;  // the lowest corner of the boxes, in metres
 };
 
 template <class F>
 void CellPairs::test(const Item& a, const Item& b, const Cell& cell, F& fn) const {
     if (!a.box.overlaps(b.box))
         return;
-    if (cell_coordinate(std::max(a.box.min.x, b.box.min.x), cell.level) != cell.x ||
-        cell_coordinate(std::max(a.box.min.z, b.box.min.z), cell.level) != cell.z)
+    if (cell_coordinate(std::max(a.box.min.x, b.box.min.x), origin_x_, cell.level) != cell.x ||
+        cell_coordinate(std::max(a.box.min.z, b.box.min.z), origin_z_, cell.level) != cell.z)
         return;
     fn(a.id, b.id);
 }
