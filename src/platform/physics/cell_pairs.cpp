@@ -58,10 +58,9 @@ void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
                       uint8_t(group & (kGroups - 1)), false});
 }
 
-uint32_t CellPairs::cell_coordinate(float v, float origin, int level) const {
+uint32_t CellPairs::finest_coordinate(float v, float origin) const {
     constexpr float kLast = float((1 << kCellBits) - 1);
-    const float c = std::floor((v - origin) * inverse_cell_size_[size_t(level)]);
-    return uint32_t(std::clamp(c, 0.0f, kLast));
+    return uint32_t(std::clamp(std::floor((v - origin) * inverse_cell_size_[0]), 0.0f, kLast));
 }
 
 uint64_t CellPairs::cell_key(uint32_t x, uint32_t z, int level) {
@@ -97,12 +96,14 @@ void CellPairs::list_entries(const Meets& meets) {
         // Its own level, and the coarser ones that it visits.
         uint32_t levels =
             (visited_levels[item.group] >> item.level << item.level) | 1u << item.level;
+        const uint32_t fine_x0 = finest_coordinate(item.box.min.x, origin_x_);
+        const uint32_t fine_z0 = finest_coordinate(item.box.min.z, origin_z_);
+        const uint32_t fine_x1 = finest_coordinate(item.box.max.x, origin_x_);
+        const uint32_t fine_z1 = finest_coordinate(item.box.max.z, origin_z_);
         for (; levels; levels &= levels - 1) {
             const int level = __builtin_ctz(levels);
-            const uint32_t x0 = cell_coordinate(item.box.min.x, origin_x_, level);
-            const uint32_t z0 = cell_coordinate(item.box.min.z, origin_z_, level);
-            const uint32_t x1 = cell_coordinate(item.box.max.x, origin_x_, level);
-            const uint32_t z1 = cell_coordinate(item.box.max.z, origin_z_, level);
+            const uint32_t x0 = coarser(fine_x0, level), z0 = coarser(fine_z0, level);
+            const uint32_t x1 = coarser(fine_x1, level), z1 = coarser(fine_z1, level);
             const bool visitor = level != item.level;
             if (uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1) > kMaxCellsPerBox) {
                 // Only a resident can be this large: a visitor is smaller than the cells.

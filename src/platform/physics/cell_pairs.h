@@ -72,7 +72,13 @@ class CellPairs {
     // boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerBox = 512;
 
-    uint32_t cell_coordinate(float v, float origin, int level) const;
+    // Cells at a level are 4 times as wide as those below: counting them from the finest
+    // ones keeps every level's cells in line with the finer ones, whatever the rounding.
+    uint32_t finest_coordinate(float v, float origin) const;
+    static uint32_t coarser(uint32_t finest, int level) { return finest >> (2 * level); }
+    uint32_t cell_coordinate(float v, float origin, int level) const {
+        return coarser(finest_coordinate(v, origin), level);
+    }
     static uint64_t cell_key(uint32_t x, uint32_t z, int level);
     static Cell cell_of_key(uint64_t key);
     static uint32_t group_of(uint64_t key) { return uint32_t(key >> kGroupShift) & (kGroups - 1); }
