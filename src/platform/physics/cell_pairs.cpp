@@ -60,7 +60,8 @@ void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
 
 uint32_t CellPairs::finest_coordinate(float v, float origin) const {
     constexpr float kLast = float((1 << kCellBits) - 1);
-    return uint32_t(std::clamp(std::floor((v - origin) * inverse_cell_size_[0]), 0.0f, kLast));
+    // Never below the origin, so truncating is flooring.
+    return uint32_t(std::min((v - origin) * inverse_cell_size_[0], kLast));
 }
 
 uint64_t CellPairs::cell_key(uint32_t x, uint32_t z, int level) {
