@@ -225,12 +225,13 @@ void PhysicsWorld::refresh_proxies() {
         p.trigger = c.is_trigger;
         p.gridded = false;
         if (!unchanged) {
-            // No body came or went since the last step, and it found one on the collider's
-            // own object: that is still the nearest. One further up is looked for again, as
-            // the object may have been moved to another parent.
-            const bool same_body = p.collider == &c && p.serial == c.serial_ && p.body &&
+            // No body came or went since the last step, and the one it found is on the
+            // collider's object or on its parent now: that is still the nearest. One
+            // further up is looked for again, as an object on the way may have moved.
+            const GameObject* body_object = p.body ? &p.body->game_object() : nullptr;
+            const bool same_body = p.collider == &c && p.serial == c.serial_ && body_object &&
                                    bodies_epoch_ == c.shaped_bodies_epoch_ &&
-                                   &p.body->game_object() == &object;
+                                   (body_object == &object || body_object == object.parent());
             p.collider = &c;
             p.object = &c.game_object();
             if (!same_body)
