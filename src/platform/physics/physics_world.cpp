@@ -126,8 +126,13 @@ void PhysicsWorld::remove(Rigidbody& b) {
 }
 
 bool PhysicsWorld::is_static_member(const Collider& c) const {
-    return c.static_generation_ == static_generation_ && c.static_item_ < static_members_.size() &&
-           static_members_[c.static_item_].slot == c.slot_;
+    // remove() takes a collider out of the grid's generation and keeps the members' slots
+    // in step with the colliders', so the generation alone tells, without a read of the
+    // member list (in the grid's order, not the colliders').
+    const bool member = c.static_generation_ == static_generation_;
+    assert(!member || (c.static_item_ < static_members_.size() &&
+                       static_members_[c.static_item_].slot == c.slot_));
+    return member;
 }
 
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
