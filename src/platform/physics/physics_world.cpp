@@ -244,6 +244,7 @@ void PhysicsWorld::refresh_proxies() {
             p.body_slot = p.body ? p.body->slot_ : kNone;
             p.dynamic = p.body && p.body->is_dynamic();
             p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+            p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
             p.shape = c.shape_at(physics::world_pose(object), object.local_scale());
             p.box = physics::bounds(p.shape);
             // A collider at an infinite or NaN place takes no part until it is back.
@@ -336,6 +337,8 @@ void PhysicsWorld::find_touches() {
         ordered_.push_back(p);
     }
     touches_.clear();
+    solver_bodies_.resize(bodies_.size() + 1);
+    in_contact_.assign(bodies_.size() + 1, 0);
 
     const LayerMatrix& matrix = engine_.world().layer_collisions();
     for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
@@ -406,6 +409,21 @@ void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
     touches_.push_back(t);
+    if (!trigger) {
+        enlist_solver_body(*a);
+        enlist_solver_body(*b);
+    }
+}
+
+void PhysicsWorld::enlist_solver_body(const Proxy& p) {
+    // From the proxy, made this step after the bodies moved, while the pair test has it
+    // at hand: the solver then reads no body.
+    if (!p.body || in_contact_[p.body_slot])
+        return;
+    in_contact_[p.body_slot] = 1;
+    physics::SolverBody& s = solver_bodies_[p.body_slot];
+    s.velocity = p.velocity;
+    s.inverse_mass = p.inverse_mass;
 }
 
 void PhysicsWorld::solve(float dt) {
@@ -434,19 +452,15 @@ void PhysicsWorld::solve(float dt) {
     if (solver_contacts_.empty())
         return;
 
-    solver_bodies_.resize(bodies_.size() + 1);
-    for (size_t k = 0; k < bodies_.size(); ++k) {
-        const Rigidbody& b = *bodies_[k];
-        physics::SolverBody& s = solver_bodies_[k];
-        s.velocity = b.contact_velocity();
-        s.inverse_mass = b.is_dynamic() ? 1 / b.effective_mass() : 0.0f;
-    }
+    // Only the bodies in contacts take part; consider() filled them in.
     solver_bodies_[fixed] = {};
     solver_.solve(solver_contacts_, solver_bodies_, settings_.solver, dt);
     for (size_t k = 0; k < solver_contacts_.size(); ++k)
         current_impulses_[solved_touches_[k]] = solver_contacts_[k].normal_impulse;
 
     for (size_t k = 0; k < bodies_.size(); ++k) {
+        if (!in_contact_[k])
+            continue;
         Rigidbody& b = *bodies_[k];
         if (!b.is_dynamic())
             continue;

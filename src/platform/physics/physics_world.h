@@ -125,9 +125,10 @@ class PhysicsWorld final : public EngineSystem {
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
-        bool valid = false;    // finite bounds: takes part in this step
-        bool gridded = false;  // static, and in the static grid exactly as it is now
-        Vec3 velocity;         // the body's contact velocity before the contacts
+        bool valid = false;      // finite bounds: takes part in this step
+        bool gridded = false;    // static, and in the static grid exactly as it is now
+        Vec3 velocity;           // the body's contact velocity before the contacts
+        float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
         physics::Aabb box;
         Collider* collider = nullptr;
@@ -176,6 +177,8 @@ class PhysicsWorld final : public EngineSystem {
     // Two moving colliders in the order the narrow phase takes them (see find_touches).
     void consider_moving(uint32_t i, uint32_t j);
     void consider(const Proxy* a, const Proxy* b);
+    // Gives the solver the body of a collider in a solid touch, once.
+    void enlist_solver_body(const Proxy& p);
     void solve(float dt);
     void collect_entries();
     void deliver_entries();
@@ -227,6 +230,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<physics::SolverBody> solver_bodies_;
     std::vector<physics::SolverContact> solver_contacts_;
     std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
+    std::vector<uint8_t> in_contact_;       // by body slot: 1 when a solver contact has it
     std::vector<Entry> entries_;
     // A query's finds with their serials, before sorting (queries run one at a time).
     mutable std::vector<std::pair<Hit, uint32_t>> query_scratch_;
