@@ -115,12 +115,15 @@ class PhysicsWorld final : public EngineSystem {
     friend class Rigidbody;
     static constexpr uint32_t kNone = 0xffffffffu;
 
-    // A collider as one step sees it; what the pair tests read comes first, to share
-    // cache lines.
+    // A collider as one step sees it. The first cache line holds what a static collider
+    // that stayed put is checked by every step; the pair tests read it and the next two.
     struct Proxy {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
         Rigidbody* body = nullptr;
-        uint32_t body_slot = kNone;
+        physics::Aabb box;
         uint32_t serial = 0;
+        uint32_t body_slot = kNone;
         int level = 0;
         int layer = 0;
         bool trigger = false;
@@ -130,9 +133,6 @@ class PhysicsWorld final : public EngineSystem {
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
-        physics::Aabb box;
-        Collider* collider = nullptr;
-        GameObject* object = nullptr;
     };
     struct StaticMember {
         uint32_t slot;      // the collider's, kNone once it left
