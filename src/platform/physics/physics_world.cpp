@@ -233,10 +233,11 @@ void PhysicsWorld::refresh_proxies() {
             // No body came or went since the last step, and the one it found is on the
             // collider's object or on its parent now: that is still the nearest. One
             // further up is looked for again, as an object on the way may have moved.
-            const GameObject* body_object = p.body ? &p.body->game_object() : nullptr;
-            const bool same_body = p.collider == &c && p.serial == c.serial_ && body_object &&
-                                   bodies_epoch_ == c.shaped_bodies_epoch_ &&
-                                   (body_object == &object || body_object == object.parent());
+            // The last step's body is looked at only then: one that went may be gone.
+            const bool same_body =
+                p.collider == &c && p.serial == c.serial_ && p.body &&
+                bodies_epoch_ == c.shaped_bodies_epoch_ &&
+                (&p.body->game_object() == &object || &p.body->game_object() == object.parent());
             p.collider = &c;
             p.object = &c.game_object();
             if (!same_body)
