@@ -49,6 +49,7 @@ int CellPairs::level_for(const Aabb& box) const {
 
 void CellPairs::clear() {
     items_.clear();
+    groups_ = 0;
     entries_.clear();
     oversized_.clear();
 }
@@ -56,6 +57,7 @@ void CellPairs::clear() {
 void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
     items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_ - 1)),
                       uint8_t(group & (kGroups - 1)), false});
+    groups_ |= 1u << (group & (kGroups - 1));
 }
 
 uint32_t CellPairs::finest_coordinate(float v, float origin) const {
@@ -79,9 +81,11 @@ void CellPairs::list_entries(const Meets& meets) {
     for (const Item& item : items_)
         resident_levels[item.group] |= 1u << item.level;
     std::array<uint32_t, kGroups> visited_levels{};
-    for (int g = 0; g < kGroups; ++g)
-        for (uint32_t met = meets[size_t(g)]; met; met &= met - 1)
-            visited_levels[size_t(g)] |= resident_levels[size_t(__builtin_ctz(met))];
+    for (uint32_t groups = groups_; groups; groups &= groups - 1) {
+        const auto g = size_t(__builtin_ctz(groups));
+        for (uint32_t met = meets[g] & groups_; met; met &= met - 1)
+            visited_levels[g] |= resident_levels[size_t(__builtin_ctz(met))];
+    }
 
     origin_x_ = items_.front().box.min.x;
     origin_z_ = items_.front().box.min.z;

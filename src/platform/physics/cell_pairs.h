@@ -71,6 +71,7 @@ class CellPairs {
     // A box of more cells than this is tested against every other box instead: only
     // boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerBox = 512;
+    static constexpr size_t kComparisonSortMax = 1024;
 
     // Cells at a level are 4 times as wide as those below: counting them from the finest
     // ones keeps every level's cells in line with the finer ones, whatever the rounding.
@@ -95,6 +96,7 @@ class CellPairs {
     std::vector<Entry> entries_;
     std::vector<Entry> scratch_;
     std::vector<uint32_t> oversized_;    // items
+    uint32_t groups_ = 0;                // a bit for each group with a box
     float origin_x_ = 0, origin_z_ = 0;  // the lowest corner of the boxes, in metres
 };
 
@@ -158,7 +160,13 @@ void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
     if (items_.size() < 2)
         return;
     list_entries(meets);
-    radix_sort(entries_, scratch_, [](const Entry& e) { return e.key; });
+    // The order within a cell does not matter, so neither does stability; a comparison
+    // sort beats the radix passes and their counters on a short list.
+    if (entries_.size() <= kComparisonSortMax)
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    else
+        radix_sort(entries_, scratch_, [](const Entry& e) { return e.key; });
     for (size_t begin = 0; begin < entries_.size();) {
         const uint64_t cell = entries_[begin].key >> kCellShift;
         size_t end = begin + 1;
