@@ -65,9 +65,6 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     engine_.add_system(*this);
-    moving_grids_.reserve(LayerMatrix::kLayers);
-    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
-        moving_grids_.emplace_back(4.0f, physics::SpatialHash::kMaxLevels);
     query_scratch_.reserve(64);
 }
 
@@ -94,6 +91,7 @@ void PhysicsWorld::remove(Collider& c) {
     assert(!stepping_ && "colliders change only outside the step or in its contact hooks");
     if (is_static_member(c)) {
         static_members_[c.static_item_].slot = kNone;
+        static_gridded_[c.static_item_] = 0;
         ++static_stale_;
     }
     c.static_generation_ = 0;
@@ -128,8 +126,13 @@ void PhysicsWorld::remove(Rigidbody& b) {
 }
 
 bool PhysicsWorld::is_static_member(const Collider& c) const {
-    return c.static_generation_ == static_generation_ && c.static_item_ < static_members_.size() &&
-           static_members_[c.static_item_].slot == c.slot_;
+    // remove() takes a collider out of the grid's generation and keeps the members' slots
+    // in step with the colliders', so the generation alone tells, without a read of the
+    // member list (in the grid's order, not the colliders').
+    const bool member = c.static_generation_ == static_generation_;
+    assert(!member || (c.static_item_ < static_members_.size() &&
+                       static_members_[c.static_item_].slot == c.slot_));
+    return member;
 }
 
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
@@ -221,31 +224,51 @@ void PhysicsWorld::refresh_proxies() {
         const bool unchanged =
             p.collider == &c && p.serial == c.serial_ && !p.body && stamp == c.shaped_pose_stamp_ &&
             bodies_epoch_ == c.shaped_bodies_epoch_ && c.shape_inputs() == c.shaped_inputs_;
-        p.layer = LayerMatrix::clamp(object.layer());
+        const int layer = LayerMatrix::clamp(object.layer());
+        const bool retagged = p.layer != layer || p.trigger != c.is_trigger;
+        p.layer = layer;
         p.trigger = c.is_trigger;
         p.gridded = false;
         if (!unchanged) {
+            // No body came or went since the last step, and the one it found is on the
+            // collider's object or on its parent now: that is still the nearest. One
+            // further up is looked for again, as an object on the way may have moved.
+            // The last step's body is looked at only then: one that went may be gone.
+            const bool same_body =
+                p.collider == &c && p.serial == c.serial_ && p.body &&
+                bodies_epoch_ == c.shaped_bodies_epoch_ &&
+                (&p.body->game_object() == &object || &p.body->game_object() == object.parent());
             p.collider = &c;
             p.object = &c.game_object();
-            p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
+            if (!same_body)
+                p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
             p.body_slot = p.body ? p.body->slot_ : kNone;
             p.dynamic = p.body && p.body->is_dynamic();
             p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+            p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
             p.shape = c.shape_at(physics::world_pose(object), object.local_scale());
             p.box = physics::bounds(p.shape);
             // A collider at an infinite or NaN place takes no part until it is back.
             p.valid = physics::is_finite(p.box);
-            p.level = moving_grids_.front().level_for(p.box);
+            p.level = moving_pairs_.level_for(p.box);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
             c.shaped_bodies_epoch_ = bodies_epoch_;
             c.shaped_inputs_ = c.shape_inputs();
         }
-        if (p.body || !p.valid)
+        const bool member = is_static_member(c);
+        if (p.body || !p.valid) {
+            if (member)
+                static_gridded_[c.static_item_] = 0;
             continue;
-        if (is_static_member(c)) {
+        }
+        if (member) {
             const physics::Aabb& was = static_members_[c.static_item_].box;
             p.gridded = was.min == p.box.min && was.max == p.box.max;
+            static_gridded_[c.static_item_] = p.gridded;
+            // Turned in place, or put on another layer: the grid's copy follows.
+            if (p.gridded && (!unchanged || retagged))
+                static_proxies_[c.static_item_] = p;
         }
         if (!p.gridded)
             ++loose_statics_;
@@ -281,6 +304,8 @@ void PhysicsWorld::rebuild_static_grid() {
     ++static_generation_;
     static_grid_.clear();
     static_members_.clear();
+    static_proxies_.clear();
+    static_gridded_.clear();
     static_stale_ = 0;
     loose_statics_ = 0;
     static_grid_built_ = true;
@@ -294,6 +319,8 @@ void PhysicsWorld::rebuild_static_grid() {
         static_members_.push_back({c.slot_, p.box});
         static_grid_.insert(c.static_item_, p.box, 0);
         p.gridded = true;
+        static_proxies_.push_back(p);
+        static_gridded_.push_back(1);
     }
 }
 
@@ -301,46 +328,31 @@ void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
     sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
-    for (uint32_t layers = moving_layers_; layers; layers &= layers - 1)
-        moving_grids_[size_t(__builtin_ctz(layers))].clear();
-    moving_layers_ = 0;
     // The moving colliders copied in that order: the pair tests read their neighbours'
     // proxies, which then sit near each other in memory instead of anywhere in proxies_.
     ordered_.clear();
-    for (uint64_t entry : spatial_order_)
-        ordered_.push_back(proxies_[uint32_t(entry)]);
-    for (uint32_t i = 0; i < ordered_.size(); ++i) {
-        const Proxy& p = ordered_[i];
-        moving_grids_[size_t(p.layer)].insert(i, p.box, p.level);
-        moving_layers_ |= LayerMatrix::bit(p.layer);
+    moving_pairs_.clear();
+    for (uint64_t entry : spatial_order_) {
+        const Proxy& p = proxies_[uint32_t(entry)];
+        moving_pairs_.add(uint32_t(ordered_.size()), p.box, p.level, p.layer);
+        ordered_.push_back(p);
     }
     touches_.clear();
+    solver_bodies_.resize(bodies_.size() + 1);
+    in_contact_.assign(bodies_.size() + 1, 0);
 
-    // Each collider looks in the grids of the layers it collides with. A pair on two
-    // layers is found from the lower layer's side. Within a layer's grid each query looks
-    // at its own level and the coarser ones, so a pair on different levels is found from
-    // the finer side only, and a pair on one level from the side with the lower index.
-    // The static grid has one level: a body finds every static collider there.
     const LayerMatrix& matrix = engine_.world().layer_collisions();
-    for (uint32_t i = 0; i < ordered_.size(); ++i) {
-        const Proxy& p = ordered_[i];
-        const uint32_t above = p.layer + 1 < LayerMatrix::kLayers ? ~0u << (p.layer + 1) : 0u;
-        const uint32_t wanted = matrix.row(p.layer) & moving_layers_;
-        if (wanted & LayerMatrix::bit(p.layer))
-            moving_grids_[size_t(p.layer)].query(p.box, p.level, [&](uint32_t j, int level) {
-                if (j == i || (level == p.level && j < i))
-                    return;
-                consider(&p, &ordered_[j]);
-            });
-        for (uint32_t layers = wanted & above; layers; layers &= layers - 1)
-            moving_grids_[size_t(__builtin_ctz(layers))].query(
-                p.box, 0, [&](uint32_t j, int) { consider(&p, &ordered_[j]); });
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        layer_meets_[size_t(layer)] = matrix.row(layer);
+    moving_pairs_.for_each_pair(layer_meets_,
+                                [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
+    // The static grid has one level: a body finds every static collider there.
+    for (const Proxy& p : ordered_) {
         if (!p.body)
             continue;
         static_grid_.query(p.box, 0, [&](uint32_t item, int) {
-            const uint32_t j = static_members_[item].slot;
-            if (j != kNone && proxies_[j].gridded)
-                consider(&p, &proxies_[j]);
+            if (static_gridded_[item])
+                consider(&p, &static_proxies_[item]);
         });
     }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
@@ -354,6 +366,21 @@ void PhysicsWorld::find_touches() {
     touches_.clear();
     for (const auto& [key, k] : touch_order_)
         touches_.push_back(unsorted_touches_[k]);
+}
+
+void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
+    // The narrow phase's figures depend on which shape comes first, so a pair always
+    // comes in one order, whatever found it: the lower layer first, then the finer
+    // level, then the one earlier in spatial order.
+    const Proxy* a = &ordered_[i];
+    const Proxy* b = &ordered_[j];
+    const bool a_first = a->layer != b->layer   ? a->layer < b->layer
+                         : a->level != b->level ? a->level < b->level
+                                                : i < j;
+    if (a_first)
+        consider(a, b);
+    else
+        consider(b, a);
 }
 
 void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
@@ -377,10 +404,27 @@ void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     t.key = pair_key(a->serial, b->serial);
     t.a = a;
     t.b = b;
+    t.body_slot_a = a->body ? a->body_slot : kNone;
+    t.body_slot_b = b->body ? b->body_slot : kNone;
     t.manifold = m;
     t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
     touches_.push_back(t);
+    if (!trigger) {
+        enlist_solver_body(*a);
+        enlist_solver_body(*b);
+    }
+}
+
+void PhysicsWorld::enlist_solver_body(const Proxy& p) {
+    // From the proxy, made this step after the bodies moved, while the pair test has it
+    // at hand: the solver then reads no body.
+    if (!p.body || in_contact_[p.body_slot])
+        return;
+    in_contact_[p.body_slot] = 1;
+    physics::SolverBody& s = solver_bodies_[p.body_slot];
+    s.velocity = p.velocity;
+    s.inverse_mass = p.inverse_mass;
 }
 
 void PhysicsWorld::solve(float dt) {
@@ -393,11 +437,9 @@ void PhysicsWorld::solve(float dt) {
         const Touch& t = touches_[k];
         if (t.trigger)
             continue;
-        const Proxy& a = *t.a;
-        const Proxy& b = *t.b;
         physics::SolverContact c;
-        c.a = a.body ? a.body_slot : fixed;
-        c.b = b.body ? b.body_slot : fixed;
+        c.a = t.body_slot_a != kNone ? t.body_slot_a : fixed;
+        c.b = t.body_slot_b != kNone ? t.body_slot_b : fixed;
         c.normal = t.manifold.normal;
         c.depth = t.manifold.depth;
         // A pair that touched in the last step starts from the impulse it needed then.
@@ -411,19 +453,15 @@ void PhysicsWorld::solve(float dt) {
     if (solver_contacts_.empty())
         return;
 
-    solver_bodies_.resize(bodies_.size() + 1);
-    for (size_t k = 0; k < bodies_.size(); ++k) {
-        const Rigidbody& b = *bodies_[k];
-        physics::SolverBody& s = solver_bodies_[k];
-        s.velocity = b.contact_velocity();
-        s.inverse_mass = b.is_dynamic() ? 1 / b.effective_mass() : 0.0f;
-    }
+    // Only the bodies in contacts take part; consider() filled them in.
     solver_bodies_[fixed] = {};
     solver_.solve(solver_contacts_, solver_bodies_, settings_.solver, dt);
     for (size_t k = 0; k < solver_contacts_.size(); ++k)
         current_impulses_[solved_touches_[k]] = solver_contacts_[k].normal_impulse;
 
     for (size_t k = 0; k < bodies_.size(); ++k) {
+        if (!in_contact_[k])
+            continue;
         Rigidbody& b = *bodies_[k];
         if (!b.is_dynamic())
             continue;

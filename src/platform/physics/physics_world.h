@@ -8,6 +8,7 @@
 
 #include "platform/engine/contact.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/cell_pairs.h"
 #include "platform/physics/contact_solver.h"
 #include "platform/physics/hit.h"
 #include "platform/physics/layer_matrix.h"
@@ -114,23 +115,24 @@ class PhysicsWorld final : public EngineSystem {
     friend class Rigidbody;
     static constexpr uint32_t kNone = 0xffffffffu;
 
-    // A collider as one step sees it; what the pair tests read comes first, to share
-    // cache lines.
+    // A collider as one step sees it. The first cache line holds what a static collider
+    // that stayed put is checked by every step; the pair tests read it and the next two.
     struct Proxy {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
         Rigidbody* body = nullptr;
-        uint32_t body_slot = kNone;
+        physics::Aabb box;
         uint32_t serial = 0;
+        uint32_t body_slot = kNone;
         int level = 0;
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
-        bool valid = false;    // finite bounds: takes part in this step
-        bool gridded = false;  // static, and in the static grid exactly as it is now
-        Vec3 velocity;         // the body's contact velocity before the contacts
+        bool valid = false;      // finite bounds: takes part in this step
+        bool gridded = false;    // static, and in the static grid exactly as it is now
+        Vec3 velocity;           // the body's contact velocity before the contacts
+        float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
-        physics::Aabb box;
-        Collider* collider = nullptr;
-        GameObject* object = nullptr;
     };
     struct StaticMember {
         uint32_t slot;      // the collider's, kNone once it left
@@ -138,8 +140,10 @@ class PhysicsWorld final : public EngineSystem {
     };
     struct Touch {
         uint64_t key = 0;          // the two serials, lower first
-        const Proxy* a = nullptr;  // in proxies_ or ordered_; a has the lower serial
+        const Proxy* a = nullptr;  // in ordered_ or static_proxies_; a has the lower serial
         const Proxy* b = nullptr;
+        uint32_t body_slot_a = kNone;  // copied here for the solver, which reads no proxy
+        uint32_t body_slot_b = kNone;
         physics::Manifold manifold;  // normal from a to b
         Vec3 relative_velocity;      // a's minus b's
         bool trigger = false;
@@ -170,7 +174,11 @@ class PhysicsWorld final : public EngineSystem {
     // curve over x and z.
     template <class Pick>
     void sort_spatially(Pick wanted);
+    // Two moving colliders in the order the narrow phase takes them (see find_touches).
+    void consider_moving(uint32_t i, uint32_t j);
     void consider(const Proxy* a, const Proxy* b);
+    // Gives the solver the body of a collider in a solid touch, once.
+    void enlist_solver_body(const Proxy& p);
     void solve(float dt);
     void collect_entries();
     void deliver_entries();
@@ -191,16 +199,20 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
     std::vector<Proxy> ordered_;  // the moving grid's proxies, in spatial order
-    // Colliders with a body, and static ones not in the static grid: rebuilt every step,
-    // one grid per layer, so that a crowd on layers that never meet (enemies among
-    // enemies, cars among cars) is never walked pair by pair.
-    std::vector<physics::SpatialHash> moving_grids_;
-    uint32_t moving_layers_ = 0;  // the layers with something in their grid
+    // Colliders with a body, and static ones not in the static grid, listed anew every
+    // step, each in the group of its layer, so that a crowd on layers that never meet
+    // (enemies among enemies, cars among cars) is never walked pair by pair.
+    physics::CellPairs moving_pairs_{4.0f, physics::CellPairs::kMaxLevels};
+    physics::CellPairs::Meets layer_meets_{};
     // Static colliders rarely move, so their grid is kept across steps; one that moved,
     // arrived or left since it was built is left out of it (put in the moving grid, or
     // blanked) until enough such changes make a rebuild worth its cost.
     physics::SpatialHash static_grid_{32.0f, 1};
     std::vector<StaticMember> static_members_;  // by grid item
+    // By grid item as well, in the grid's spatial order: what a body's pair tests read of
+    // the static colliders it meets, kept up to date while the collider is in the grid.
+    std::vector<Proxy> static_proxies_;
+    std::vector<uint8_t> static_gridded_;  // 1 while the item is in the grid as it is now
     uint32_t static_generation_ = 1;
     size_t static_stale_ = 0;   // members that left
     size_t loose_statics_ = 0;  // static colliders not in the grid at this step
@@ -218,6 +230,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<physics::SolverBody> solver_bodies_;
     std::vector<physics::SolverContact> solver_contacts_;
     std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
+    std::vector<uint8_t> in_contact_;       // by body slot: 1 when a solver contact has it
     std::vector<Entry> entries_;
     // A query's finds with their serials, before sorting (queries run one at a time).
     mutable std::vector<std::pair<Hit, uint32_t>> query_scratch_;

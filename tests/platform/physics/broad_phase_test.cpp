@@ -194,5 +194,37 @@ TEST_F(PhysicsTest, AStaticColliderChangedInPlaceIsSeenAsItIsNow) {
     EXPECT_TRUE(physics.touching(*ball.get_component<Collider>(), wall_box)) << "parent moved";
 }
 
+// A collider keeps the body it moves with from step to step while no body comes or goes;
+// put under another parent, it must go with the body there, or with none.
+TEST_F(PhysicsTest, AColliderPutUnderAnotherParentGoesWithTheBodyThere) {
+    physics.settings().gravity = {};
+    GameObject& wall = object("Wall");
+    BoxCollider& wall_box = box(wall);
+    wall_box.is_trigger = true;  // a static trigger sees a kinematic body
+    GameObject& carrier = object("Carrier");
+    kinematic(carrier);
+    GameObject& stand = object("Stand");
+    GameObject& hub = object("Hub", {}, &carrier);
+    GameObject& arm = object("Arm", {}, &carrier);
+    BoxCollider& arm_box = box(arm, {0.5f, 0.5f, 0.5f});
+    struct Case {
+        GameObject* parent;
+        bool touching;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&carrier, true, "carried by the body"},
+        {&stand, false, "static under the stand: two static colliders are never tested"},
+        {&carrier, true, "carried again"},
+        {&hub, true, "under the body's child: still the body's"},
+    };
+    for (const Case& c : cases) {
+        if (arm.parent() != c.parent)
+            arm.set_parent(c.parent);
+        step();
+        EXPECT_EQ(physics.touching(arm_box, wall_box), c.touching) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vexo::testing
