@@ -175,14 +175,15 @@ Record play_busy_scene() {
 // Every contact of the busy scene, in the order the hooks received them, and every
 // body's state after every step, down to the last bit: a change to how the step finds or
 // orders its pairs must leave all of it as it was. The figures were recorded from the
-// physics before the broad phase was reworked for speed; a deliberate change of the
-// physics' results records them anew.
+// physics before the broad phase was reworked for speed (and again once world poses kept
+// what was set and unit rotations skipped their square root: the motion differs in its
+// last bits since); a deliberate change of the physics' results records them anew.
 TEST(ContactRecord, ABusySceneGivesTheRecordedContactsAndMotion) {
     const Record record = play_busy_scene();
     EXPECT_GT(record.hooks, 1000u) << "the scene should be busy";
-    EXPECT_EQ(record.hooks, 2474u);
-    EXPECT_EQ(record.touching_pair_steps, 54791u);
-    EXPECT_EQ(record.digest, 2965796181123695559u) << std::hex << record.digest;
+    EXPECT_EQ(record.hooks, 2635u);
+    EXPECT_EQ(record.touching_pair_steps, 54992u);
+    EXPECT_EQ(record.digest, 10830276035172107599u) << std::hex << record.digest;
 }
 
 }  // namespace
