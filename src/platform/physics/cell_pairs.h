@@ -71,7 +71,6 @@ class CellPairs {
     // A box of more cells than this is tested against every other box instead: only
     // boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerBox = 512;
-    static constexpr size_t kComparisonSortMax = 1024;
 
     // Cells at a level are 4 times as wide as those below: counting them from the finest
     // ones keeps every level's cells in line with the finer ones, whatever the rounding.
@@ -162,11 +161,7 @@ void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
     list_entries(meets);
     // The order within a cell does not matter, so neither does stability; a comparison
     // sort beats the radix passes and their counters on a short list.
-    if (entries_.size() <= kComparisonSortMax)
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    else
-        radix_sort(entries_, scratch_, [](const Entry& e) { return e.key; });
+    sort_by_key_unstable(entries_, scratch_, [](const Entry& e) { return e.key; });
     for (size_t begin = 0; begin < entries_.size();) {
         const uint64_t cell = entries_[begin].key >> kCellShift;
         size_t end = begin + 1;

@@ -295,9 +295,8 @@ void PhysicsWorld::sort_spatially(Pick wanted) {
             spatial_order_.push_back(uint64_t(morton_key((p.box.min + p.box.max) * 0.5f)) << 32 |
                                      i);
     }
-    // Filled by index, so sorting the keys alone keeps equal keys in index order.
-    physics::radix_sort(
-        spatial_order_, radix_scratch_, [](uint64_t v) { return v; }, 32);
+    // The index in the low bits makes every key different: no order among equals to keep.
+    physics::sort_by_key_unstable(spatial_order_, radix_scratch_, [](uint64_t v) { return v; });
 }
 
 void PhysicsWorld::rebuild_static_grid() {
@@ -360,8 +359,8 @@ void PhysicsWorld::find_touches() {
     touch_order_.clear();
     for (uint32_t k = 0; k < touches_.size(); ++k)
         touch_order_.emplace_back(touches_[k].key, k);
-    physics::radix_sort(touch_order_, touch_order_scratch_,
-                        [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
+    physics::sort_by_key_unstable(touch_order_, touch_order_scratch_,
+                                  [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
     unsorted_touches_.swap(touches_);
     touches_.clear();
     for (const auto& [key, k] : touch_order_)

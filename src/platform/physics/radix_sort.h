@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,20 @@ void radix_sort(std::vector<T>& items, std::vector<T>& scratch, Key key, int fir
             scratch[count[(key(item) >> shift) & 0xff]++] = item;
         items.swap(scratch);
     }
+}
+
+// Sorts by key where items of equal keys may come in any order (all keys different, or
+// their order not mattering): on a short list a comparison sort beats the radix passes
+// and their counters.
+inline constexpr size_t kComparisonSortMax = 1024;
+
+template <class T, class Key>
+void sort_by_key_unstable(std::vector<T>& items, std::vector<T>& scratch, Key key) {
+    if (items.size() <= kComparisonSortMax)
+        std::sort(items.begin(), items.end(),
+                  [&key](const T& a, const T& b) { return key(a) < key(b); });
+    else
+        radix_sort(items, scratch, key);
 }
 
 }  // namespace vexo::physics
