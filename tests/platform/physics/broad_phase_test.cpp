@@ -10,20 +10,6 @@
 namespace vexo::testing {
 namespace {
 
-// A small deterministic generator, so that every run builds the same scenes.
-class Lcg {
-  public:
-    explicit Lcg(uint64_t seed) : state_(seed) {}
-    float uniform(float lo, float hi) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
-    }
-    int below(int n) { return int(uniform(0, float(n))) % n; }
-
-  private:
-    uint64_t state_;
-};
-
 TEST(SpatialHash, QueriesReportEachOverlapOnceAtTheirLevelAndAbove) {
     Lcg rng(7);
     std::vector<physics::Aabb> boxes;

@@ -59,19 +59,6 @@ class ContactRecorder : public Reflected<ContactRecorder> {
     }
 };
 
-class LCG {
-  public:
-    explicit LCG(uint64_t seed) : state_(seed) {}
-    float uniform(float lo, float hi) {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
-    }
-    int below(int n) { return int(uniform(0, float(n))) % n; }
-
-  private:
-    uint64_t state_;
-};
-
 struct Record {
     uint64_t digest = 0;
     uint64_t hooks = 0;
@@ -86,7 +73,7 @@ Record play_busy_scene() {
     PhysicsScene t;
     Digest digest;
     uint64_t hooks = 0;
-    LCG rng(2024);
+    Lcg rng(2024);
     t.physics.set_layers_collide(1, 2, false);
     auto recorded = [&](GameObject& o) {
         auto& r = o.add_component<ContactRecorder>();

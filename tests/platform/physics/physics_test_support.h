@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,20 @@ class PhysicsScene {
 class PhysicsTest : public ::testing::Test, public PhysicsScene {};
 
 // "Box3": names for the members of a row of objects.
+// A small deterministic generator, so that every run builds the same scenes.
+class Lcg {
+  public:
+    explicit Lcg(uint64_t seed) : state_(seed) {}
+    float uniform(float lo, float hi) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * float(state_ >> 40) / float(1ull << 24);
+    }
+    int below(int n) { return int(uniform(0, float(n))) % n; }
+
+  private:
+    uint64_t state_;
+};
+
 inline std::string numbered(const char* base, size_t n) {
     std::string name = base;
     name += std::to_string(n);
