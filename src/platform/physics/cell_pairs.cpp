@@ -2,49 +2,14 @@
 
 #include <cmath>
 
+#include "platform/physics/morton.h"
+
 namespace vexo::physics {
 
-namespace {
-
-// Spreads the low 26 bits of v to the even bits.
-uint64_t spread_bits(uint64_t v) {
-    v &= 0x3ffffff;
-    v = (v | v << 16) & 0x0000ffff0000ffffull;
-    v = (v | v << 8) & 0x00ff00ff00ff00ffull;
-    v = (v | v << 4) & 0x0f0f0f0f0f0f0f0full;
-    v = (v | v << 2) & 0x3333333333333333ull;
-    v = (v | v << 1) & 0x5555555555555555ull;
-    return v;
-}
-
-// The even bits of v, packed.
-uint32_t gather_bits(uint64_t v) {
-    v &= 0x5555555555555555ull;
-    v = (v | v >> 1) & 0x3333333333333333ull;
-    v = (v | v >> 2) & 0x0f0f0f0f0f0f0f0full;
-    v = (v | v >> 4) & 0x00ff00ff00ff00ffull;
-    v = (v | v >> 8) & 0x0000ffff0000ffffull;
-    v = (v | v >> 16) & 0x00000000ffffffffull;
-    return uint32_t(v);
-}
-
-}  // namespace
-
-CellPairs::CellPairs(float finest_cell, int levels) : levels_(std::clamp(levels, 1, kMaxLevels)) {
-    float size = finest_cell;
-    for (int level = 0; level < levels_; ++level) {
-        cell_size_[size_t(level)] = size;
-        inverse_cell_size_[size_t(level)] = 1 / size;
-        size *= 4;
-    }
-}
+CellPairs::CellPairs(float finest_cell, int levels) : levels_(finest_cell, levels) {}
 
 int CellPairs::level_for(const Aabb& box) const {
-    const float extent = std::max(box.max.x - box.min.x, box.max.z - box.min.z);
-    for (int level = 0; level < levels_; ++level)
-        if (extent <= cell_size_[size_t(level)])
-            return level;
-    return levels_ - 1;
+    return levels_.level_for(box);
 }
 
 void CellPairs::clear() {
@@ -55,7 +20,7 @@ void CellPairs::clear() {
 }
 
 void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
-    items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_ - 1)),
+    items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_.count() - 1)),
                       uint8_t(group & (kGroups - 1)), false});
     groups_ |= 1u << (group & (kGroups - 1));
 }
@@ -63,7 +28,7 @@ void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
 uint32_t CellPairs::finest_coordinate(float v, float origin) const {
     constexpr float kLast = float((1 << kCellBits) - 1);
     // Never below the origin, so truncating is flooring.
-    return uint32_t(std::min((v - origin) * inverse_cell_size_[0], kLast));
+    return uint32_t(std::min((v - origin) * levels_.inverse_size(0), kLast));
 }
 
 uint64_t CellPairs::cell_key(uint32_t x, uint32_t z, int level) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/cell_levels.h"
 #include "platform/physics/radix_sort.h"
 #include "platform/physics/shape.h"
 
@@ -25,7 +26,7 @@ namespace vexo::physics {
 // pair, however crowded a cell is with them.
 class CellPairs {
   public:
-    static constexpr int kMaxLevels = 9;
+    static constexpr int kMaxLevels = CellLevels::kMaxLevels;
     static constexpr int kGroups = 32;
     using Meets = std::array<uint32_t, kGroups>;  // a bit per group that each group meets
 
@@ -88,9 +89,7 @@ class CellPairs {
     template <class F>
     void visit_cell(size_t begin, size_t end, const Meets& meets, F& fn) const;
 
-    int levels_;
-    std::array<float, kMaxLevels> inverse_cell_size_{};
-    std::array<float, kMaxLevels> cell_size_{};
+    CellLevels levels_;
     std::vector<Item> items_;
     std::vector<Entry> entries_;
     std::vector<Entry> scratch_;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/morton.h"
 #include "platform/physics/pose.h"
 #include "platform/physics/radix_sort.h"
 #include "platform/physics/rigidbody.h"
@@ -22,23 +23,13 @@ uint64_t pair_key(uint32_t lower, uint32_t higher) {
     return uint64_t(lower) << 32 | higher;
 }
 
-// Spreads the low 16 bits of v to the even bits.
-uint32_t spread_bits(uint32_t v) {
-    v &= 0xffff;
-    v = (v | v << 8) & 0x00ff00ffu;
-    v = (v | v << 4) & 0x0f0f0f0fu;
-    v = (v | v << 2) & 0x33333333u;
-    v = (v | v << 1) & 0x55555555u;
-    return v;
-}
-
 // Neighbours in the world get nearby keys: 4 m squares over a 262 km square, with
 // everything beyond folded onto its edge.
 uint32_t morton_key(Vec3 p) {
     auto quantise = [](float v) {
         return uint32_t(std::clamp(std::floor(v * 0.25f) + 32768.0f, 0.0f, 65535.0f));
     };
-    return spread_bits(quantise(p.x)) | spread_bits(quantise(p.z)) << 1;
+    return uint32_t(physics::spread_bits(quantise(p.x)) | physics::spread_bits(quantise(p.z)) << 1);
 }
 
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.

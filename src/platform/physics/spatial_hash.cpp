@@ -2,28 +2,16 @@
 
 namespace vexo::physics {
 
-SpatialHash::SpatialHash(float finest_cell, int levels)
-    : levels_(std::clamp(levels, 1, kMaxLevels)) {
-    float size = finest_cell;
-    for (int level = 0; level < levels_; ++level) {
-        cell_size_[size_t(level)] = size;
-        inverse_cell_size_[size_t(level)] = 1 / size;
-        size *= 4;
-    }
-}
+SpatialHash::SpatialHash(float finest_cell, int levels) : levels_(finest_cell, levels) {}
 
 int SpatialHash::level_for(const Aabb& box) const {
-    const float extent = std::max(box.max.x - box.min.x, box.max.z - box.min.z);
-    for (int level = 0; level < levels_; ++level)
-        if (extent <= cell_size_[size_t(level)])
-            return level;
-    return levels_ - 1;
+    return levels_.level_for(box);
 }
 
 int32_t SpatialHash::cell_coordinate(float v, int level) const {
     // Far beyond any level's reach; keeps the conversion defined.
     constexpr float kLimit = 1e9f;
-    const float c = std::floor(v * inverse_cell_size_[size_t(level)]);
+    const float c = std::floor(v * levels_.inverse_size(level));
     return int32_t(std::clamp(c, -kLimit, kLimit));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/cell_levels.h"
 #include "platform/physics/shape.h"
 
 namespace vexo::physics {
@@ -23,7 +24,7 @@ namespace vexo::physics {
 // that follows the insertion order.
 class SpatialHash {
   public:
-    static constexpr int kMaxLevels = 9;
+    static constexpr int kMaxLevels = CellLevels::kMaxLevels;
 
     // `finest_cell` in metres.
     SpatialHash(float finest_cell, int levels);
@@ -76,9 +77,7 @@ class SpatialHash {
     bool add_entries(uint32_t item_index);
     void rebuild_larger();
 
-    int levels_;
-    std::array<float, kMaxLevels> inverse_cell_size_{};
-    std::array<float, kMaxLevels> cell_size_{};
+    CellLevels levels_;
     std::vector<Item> items_;
     std::vector<Entry> entries_;
     std::vector<Cell> cells_;          // open addressing, size a power of two
@@ -92,7 +91,7 @@ template <class F>
 void SpatialHash::query(const Aabb& box, int min_level, F&& fn) const {
     if (items_.empty())
         return;
-    for (int level = std::max(min_level, 0); level < levels_; ++level) {
+    for (int level = std::max(min_level, 0); level < levels_.count(); ++level) {
         if (!(occupied_ & (1u << level)))
             continue;
         const CellRange range = cells_of(box, level);
