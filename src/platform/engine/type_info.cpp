@@ -38,15 +38,7 @@ Handle HandleRemap::map(Handle h) const {
 }
 
 void HandleWalk<Value>::remap(Value& value, const HandleRemap& m) {
-    if (value.is<Handle>()) {
-        value = Value(m.map(value.as<Handle>()));
-    } else if (value.is<ValueList>()) {
-        for (Value& item : std::get<ValueList>(value.data))
-            remap(item, m);
-    } else if (value.is<ValueRecord>()) {
-        for (auto& [key, item] : std::get<ValueRecord>(value.data))
-            remap(item, m);
-    }
+    for_each_handle(value, [&m](Handle& h) { h = m.map(h); });
 }
 
 bool TypeInfo::is_deep_a(const TypeInfo& other) const {

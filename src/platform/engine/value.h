@@ -61,6 +61,20 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
+// Calls fn(Handle&) for every reference the value holds, in lists and records too.
+template <class F>
+void for_each_handle(Value& value, F&& fn) {
+    if (value.is<Handle>()) {
+        fn(std::get<Handle>(value.data));
+    } else if (value.is<ValueList>()) {
+        for (Value& item : std::get<ValueList>(value.data))
+            for_each_handle(item, fn);
+    } else if (value.is<ValueRecord>()) {
+        for (auto& [key, item] : std::get<ValueRecord>(value.data))
+            for_each_handle(item, fn);
+    }
+}
+
 // Short text of a value for messages: 3, 2.5, true, "text", none, (1, 2, 3), [..], {..}.
 std::string describe(const Value& value);
 // Name of the value's kind for messages: "integer", "float", "text", ...

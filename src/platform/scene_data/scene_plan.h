@@ -62,22 +62,9 @@ struct ScenePlan {
     template <class EntityOf>
     void find_references(const EntityOf& entity_of) {
         for (Field& field : fields)
-            collect(field.value, entity_of);
-    }
-
-  private:
-    template <class EntityOf>
-    void collect(Value& value, const EntityOf& entity_of) {
-        if (value.is<Handle>()) {
-            Handle& h = std::get<Handle>(value.data);
-            references.push_back(Reference{&h, entity_of(h)});
-        } else if (value.is<ValueList>()) {
-            for (Value& item : std::get<ValueList>(value.data))
-                collect(item, entity_of);
-        } else if (value.is<ValueRecord>()) {
-            for (auto& [key, item] : std::get<ValueRecord>(value.data))
-                collect(item, entity_of);
-        }
+            for_each_handle(field.value, [&](Handle& h) {
+                references.push_back(Reference{&h, entity_of(h)});
+            });
     }
 };
 
