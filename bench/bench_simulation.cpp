@@ -189,6 +189,14 @@ uint64_t play_timed(benchmark::State& state, vexo::Engine& engine,
     return frames;
 }
 
+// The factors by which the frames played outpace real time, by the wall clock and by the
+// thread's processor time.
+void report_game_rates(benchmark::State& state, double frames_run, double cpu_seconds) {
+    state.counters["game_per_wall"] =
+        benchmark::Counter(frames_run * (1.0 / 60.0), benchmark::Counter::kIsRate);
+    state.counters["game_per_cpu"] = cpu_seconds > 0 ? frames_run / 60.0 / cpu_seconds : 0.0;
+}
+
 void BM_SimulateCrowdedLevel(benchmark::State& state) {
     const int factor = int(state.range(0));
     const uint64_t seed = 1;
@@ -216,9 +224,7 @@ void BM_SimulateCrowdedLevel(benchmark::State& state) {
         frames_run += double(play_timed(state, engine, pilot, cpu_seconds));
         state.counters["objects"] = double(engine.world().object_count());
     }
-    state.counters["game_per_wall"] =
-        benchmark::Counter(frames_run * (1.0 / 60.0), benchmark::Counter::kIsRate);
-    state.counters["game_per_cpu"] = cpu_seconds > 0 ? frames_run / 60.0 / cpu_seconds : 0.0;
+    report_game_rates(state, frames_run, cpu_seconds);
 }
 BENCHMARK(BM_SimulateCrowdedLevel)
     ->Arg(10)
@@ -247,9 +253,7 @@ void BM_SimulateBusyLevel(benchmark::State& state) {
         state.counters["score"] = game ? double(game->S_Counter) : 0.0;
         state.counters["shots"] = double(pilot.summary().shots());
     }
-    state.counters["game_per_wall"] =
-        benchmark::Counter(frames_run * (1.0 / 60.0), benchmark::Counter::kIsRate);
-    state.counters["game_per_cpu"] = cpu_seconds > 0 ? frames_run / 60.0 / cpu_seconds : 0.0;
+    report_game_rates(state, frames_run, cpu_seconds);
 }
 BENCHMARK(BM_SimulateBusyLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
