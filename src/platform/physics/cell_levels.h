@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/physics/shape.h"
 
 namespace vexo::physics {
+
+// floor(v) as an integer, clamped to [-limit, limit] (NaN gives -limit): exactly what
+// std::floor gives, without the library call that it is on processors that have no
+// rounding instruction, which the grids pay four times for every box.
+inline int32_t floor_clamped(float v, int32_t limit) {
+    const auto bound = float(limit);
+    if (!(v > -bound))
+        return -limit;
+    if (!(v < bound))
+        return limit;
+    const auto truncated = int32_t(v);
+    return truncated - int32_t(float(truncated) > v);
+}
 
 // The grids' ladder of cell sizes: columns over x and z, each level's cells 4 times as
 // wide as the level's below, and a box at the finest level whose cells are as wide as it.

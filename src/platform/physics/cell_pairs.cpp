@@ -1,6 +1,7 @@
 #include "platform/physics/cell_pairs.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/morton.h"
 
@@ -14,6 +15,7 @@ int CellPairs::level_for(const Aabb& box) const {
 
 void CellPairs::clear() {
     items_.clear();
+    counts_ = {};
     groups_ = 0;
     entries_.clear();
     oversized_.clear();
@@ -23,6 +25,40 @@ void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
     items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_.count() - 1)),
                       uint8_t(group & (kGroups - 1)), false});
     groups_ |= 1u << (group & (kGroups - 1));
+    ++counts_[size_t(group & (kGroups - 1))];
+}
+
+CellPairs::Meets CellPairs::grid_pairs(const Meets& meets,
+                                       const std::array<uint32_t, kGroups>& counts) {
+    Meets grid{};
+    for (uint32_t g = 0; g < kGroups; ++g) {
+        if (!counts[g])
+            continue;
+        for (uint32_t met = meets[g]; met; met &= met - 1) {
+            const auto h = uint32_t(__builtin_ctz(met));
+            if (h < g || !counts[h])
+                continue;
+            // A group among itself always takes the grid: its own boxes grow as a square.
+            const uint64_t direct_tests = uint64_t(counts[g]) * counts[h];
+            const uint64_t grid_cost = kGridCostInTests * (uint64_t(counts[g]) + counts[h]);
+            if (h == g || direct_tests > grid_cost) {
+                grid[g] |= 1u << h;
+                grid[h] |= 1u << g;
+            }
+        }
+    }
+    return grid;
+}
+
+void CellPairs::index_by_group() {
+    group_begin_[0] = 0;
+    for (size_t g = 0; g < kGroups; ++g)
+        group_begin_[g + 1] = group_begin_[g] + counts_[g];
+    std::array<uint32_t, kGroups> next{};
+    std::copy(group_begin_.begin(), group_begin_.end() - 1, next.begin());
+    by_group_.resize(items_.size());
+    for (uint32_t i = 0; i < items_.size(); ++i)
+        by_group_[next[items_[i].group]++] = i;
 }
 
 uint32_t CellPairs::finest_coordinate(float v, float origin) const {
@@ -40,21 +76,26 @@ CellPairs::Cell CellPairs::cell_of_key(uint64_t key) {
     return {gather_bits(morton), gather_bits(morton >> 1), int(key >> kLevelShift & 15)};
 }
 
-void CellPairs::list_entries(const Meets& meets) {
-    // The levels where each group has residents, and so where each group visits.
+void CellPairs::list_entries(const Meets& grid) {
+    // Only the boxes of groups that meet another through the grid are listed. The levels
+    // where each group has residents, and so where each group visits.
+    auto listed = [&](const Item& item) { return grid[item.group] != 0; };
     std::array<uint32_t, kGroups> resident_levels{};
     for (const Item& item : items_)
-        resident_levels[item.group] |= 1u << item.level;
+        if (listed(item))
+            resident_levels[item.group] |= 1u << item.level;
     std::array<uint32_t, kGroups> visited_levels{};
     for (uint32_t groups = groups_; groups; groups &= groups - 1) {
         const auto g = size_t(__builtin_ctz(groups));
-        for (uint32_t met = meets[g] & groups_; met; met &= met - 1)
+        for (uint32_t met = grid[g] & groups_; met; met &= met - 1)
             visited_levels[g] |= resident_levels[size_t(__builtin_ctz(met))];
     }
 
-    origin_x_ = items_.front().box.min.x;
-    origin_z_ = items_.front().box.min.z;
+    origin_x_ = std::numeric_limits<float>::infinity();
+    origin_z_ = std::numeric_limits<float>::infinity();
     for (const Item& item : items_) {
+        if (!listed(item))
+            continue;
         origin_x_ = std::min(origin_x_, item.box.min.x);
         origin_z_ = std::min(origin_z_, item.box.min.z);
     }
@@ -63,6 +104,8 @@ void CellPairs::list_entries(const Meets& meets) {
     oversized_.clear();
     for (uint32_t index = 0; index < items_.size(); ++index) {
         Item& item = items_[index];
+        if (!listed(item))
+            continue;
         // Its own level, and the coarser ones that it visits.
         uint32_t levels =
             (visited_levels[item.group] >> item.level << item.level) | 1u << item.level;

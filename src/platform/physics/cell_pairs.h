@@ -23,7 +23,10 @@ namespace vexo::physics {
 // live, so that a pair on two levels is found in the coarser one's cells. A pair is
 // reported only from the cell that holds the lowest corner of its overlap, hence once.
 // Each box has a group (its layer): two groups that never meet are not walked pair by
-// pair, however crowded a cell is with them.
+// pair, however crowded a cell is with them. Two groups that meet where one of them has
+// only a few boxes (the player among hundreds of robots) are tested box against box
+// instead: that costs less than listing and sorting the crowd's cells, and a crowd that
+// meets nothing else through the grid is not listed at all.
 class CellPairs {
   public:
     static constexpr int kMaxLevels = CellLevels::kMaxLevels;
@@ -39,6 +42,11 @@ class CellPairs {
     void clear();
     void add(uint32_t id, const Aabb& box, int level, int group);
     bool empty() const { return items_.empty(); }
+
+    // Which pairs of groups go through the grid, given how many boxes each group has:
+    // the rest of the pairs that meet are tested box against box. Symmetric, as `meets`
+    // must be.
+    static Meets grid_pairs(const Meets& meets, const std::array<uint32_t, kGroups>& counts);
 
     // Calls fn(id_a, id_b) once for every pair of boxes that overlap and whose groups
     // meet, in no particular order of the pairs or of the two ids.
@@ -72,6 +80,9 @@ class CellPairs {
     // A box of more cells than this is tested against every other box instead: only
     // boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerBox = 512;
+    // What listing a box in the grid costs, against one test of two boxes: two groups go
+    // box against box when that takes fewer tests than listing both would.
+    static constexpr uint64_t kGridCostInTests = 32;
 
     // Cells at a level are 4 times as wide as those below: counting them from the finest
     // ones keeps every level's cells in line with the finer ones, whatever the rounding.
@@ -83,7 +94,11 @@ class CellPairs {
     static uint64_t cell_key(uint32_t x, uint32_t z, int level);
     static Cell cell_of_key(uint64_t key);
     static uint32_t group_of(uint64_t key) { return uint32_t(key >> kGroupShift) & (kGroups - 1); }
-    void list_entries(const Meets& meets);
+    void list_entries(const Meets& grid);
+    // Sorts the items' indices by group into by_group_, group_begin_ marking each group.
+    void index_by_group();
+    template <class F>
+    void test_directly(const Meets& direct, F& fn) const;
     template <class F>
     void test(const Item& a, const Item& b, const Cell& cell, F& fn) const;
     template <class F>
@@ -93,9 +108,12 @@ class CellPairs {
     std::vector<Item> items_;
     std::vector<Entry> entries_;
     std::vector<Entry> scratch_;
-    std::vector<uint32_t> oversized_;    // items
-    uint32_t groups_ = 0;                // a bit for each group with a box
-    float origin_x_ = 0, origin_z_ = 0;  // the lowest corner of the boxes, in metres
+    std::vector<uint32_t> oversized_;         // items
+    std::array<uint32_t, kGroups> counts_{};  // boxes by group
+    std::vector<uint32_t> by_group_;          // items, by group and then in order of adding
+    std::array<uint32_t, kGroups + 1> group_begin_{};  // each group's start in by_group_
+    uint32_t groups_ = 0;                              // a bit for each group with a box
+    float origin_x_ = 0, origin_z_ = 0;                // the lowest corner of the boxes, in metres
 };
 
 template <class F>
@@ -154,10 +172,47 @@ void CellPairs::visit_cell(size_t begin, size_t end, const Meets& meets, F& fn) 
 }
 
 template <class F>
+void CellPairs::test_directly(const Meets& direct, F& fn) const {
+    for (uint32_t g = 0; g < kGroups; ++g) {
+        const uint32_t above = g + 1 < kGroups ? ~((2u << g) - 1) : 0;  // each pair once
+        for (uint32_t others = direct[g] & above; others; others &= others - 1) {
+            const auto h = uint32_t(__builtin_ctz(others));
+            // The larger group read once, the smaller one (in cache) for each of its boxes.
+            const bool g_larger = counts_[g] >= counts_[h];
+            const uint32_t outer = g_larger ? g : h, inner = g_larger ? h : g;
+            for (uint32_t i = group_begin_[outer]; i < group_begin_[outer + 1]; ++i) {
+                const Item& a = items_[by_group_[i]];
+                for (uint32_t j = group_begin_[inner]; j < group_begin_[inner + 1]; ++j) {
+                    const Item& b = items_[by_group_[j]];
+                    if (a.box.overlaps(b.box))
+                        fn(a.id, b.id);
+                }
+            }
+        }
+    }
+}
+
+template <class F>
 void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
     if (items_.size() < 2)
         return;
-    list_entries(meets);
+    const Meets grid = grid_pairs(meets, counts_);
+    Meets direct{};
+    bool any_direct = false, any_grid = false;
+    for (uint32_t g = 0; g < kGroups; ++g) {
+        direct[g] = meets[g] & groups_ & ~grid[g];
+        if (!(groups_ & (1u << g)))
+            direct[g] = 0;
+        any_direct = any_direct || direct[g];
+        any_grid = any_grid || grid[g];
+    }
+    if (any_direct) {
+        index_by_group();
+        test_directly(direct, fn);
+    }
+    if (!any_grid)
+        return;
+    list_entries(grid);
     // The order within a cell does not matter, so neither does stability; a comparison
     // sort beats the radix passes and their counters on a short list.
     sort_by_key_unstable(entries_, scratch_, [](const Entry& e) { return e.key; });
@@ -167,7 +222,7 @@ void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
         while (end < entries_.size() && entries_[end].key >> kCellShift == cell)
             ++end;
         if (end - begin > 1)
-            visit_cell(begin, end, meets, fn);
+            visit_cell(begin, end, grid, fn);
         begin = end;
     }
     for (uint32_t big_index : oversized_) {
@@ -176,7 +231,7 @@ void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
             const Item& other = items_[i];
             if (i == big_index || (other.oversized && i < big_index))
                 continue;  // two oversized boxes meet once, from the earlier one
-            if ((meets[big.group] & (1u << other.group)) && big.box.overlaps(other.box))
+            if ((grid[big.group] & (1u << other.group)) && big.box.overlaps(other.box))
                 fn(big.id, other.id);
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/world.h"
+#include "platform/physics/cell_levels.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/morton.h"
 #include "platform/physics/pose.h"
@@ -27,7 +28,7 @@ uint64_t pair_key(uint32_t lower, uint32_t higher) {
 // everything beyond folded onto its edge.
 uint32_t morton_key(Vec3 p) {
     auto quantise = [](float v) {
-        return uint32_t(std::clamp(std::floor(v * 0.25f) + 32768.0f, 0.0f, 65535.0f));
+        return uint32_t(std::clamp(physics::floor_clamped(v * 0.25f, 32768) + 32768, 0, 65535));
     };
     return uint32_t(physics::spread_bits(quantise(p.x)) | physics::spread_bits(quantise(p.z)) << 1);
 }
@@ -225,6 +226,8 @@ void PhysicsWorld::refresh_proxies() {
             // collider's object or on its parent now: that is still the nearest. One
             // further up is looked for again, as an object on the way may have moved.
             // The last step's body is looked at only then: one that went may be gone.
+            if (p.collider != &c || p.serial != c.serial_)
+                p.no_statics_epoch = 0;  // another collider in this slot
             const bool same_body =
                 p.collider == &c && p.serial == c.serial_ && p.body &&
                 bodies_epoch_ == c.shaped_bodies_epoch_ &&
@@ -259,7 +262,7 @@ void PhysicsWorld::refresh_proxies() {
             static_gridded_[c.static_item_] = p.gridded;
             // Turned in place, or put on another layer: the grid's copy follows.
             if (p.gridded && (!unchanged || retagged))
-                static_proxies_[c.static_item_] = p;
+                update_static_copy(c.static_item_, p);
         }
         if (!p.gridded)
             ++loose_statics_;
@@ -290,8 +293,17 @@ void PhysicsWorld::sort_spatially(Pick wanted) {
     physics::sort_by_key_unstable(spatial_order_, radix_scratch_, [](uint64_t v) { return v; });
 }
 
+void PhysicsWorld::update_static_copy(uint32_t item, const Proxy& p) {
+    if (static_proxies_[item].layer != p.layer) {
+        static_grid_.add_groups(item, 1u << p.layer);
+        ++static_epoch_;
+    }
+    static_proxies_[item] = p;
+}
+
 void PhysicsWorld::rebuild_static_grid() {
     ++static_generation_;
+    ++static_epoch_;
     static_grid_.clear();
     static_members_.clear();
     static_proxies_.clear();
@@ -307,7 +319,7 @@ void PhysicsWorld::rebuild_static_grid() {
         c.static_generation_ = static_generation_;
         c.static_item_ = uint32_t(static_members_.size());
         static_members_.push_back({c.slot_, p.box});
-        static_grid_.insert(c.static_item_, p.box, 0);
+        static_grid_.insert(c.static_item_, p.box, 0, 1u << p.layer);
         p.gridded = true;
         static_proxies_.push_back(p);
         static_gridded_.push_back(1);
@@ -317,34 +329,48 @@ void PhysicsWorld::rebuild_static_grid() {
 void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
-    sort_spatially([](const Proxy& p) { return p.valid && !p.gridded; });
-    // The moving colliders copied in that order: the pair tests read their neighbours'
-    // proxies, which then sit near each other in memory instead of anywhere in proxies_.
+    const LayerMatrix& matrix = engine_.world().layer_collisions();
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        layer_meets_[size_t(layer)] = matrix.row(layer);
+    // When every pair of layers that meet is tested box against box (a crowd that meets
+    // only a few others), the grid is not used and the order of the moving colliders
+    // matters neither for speed nor for the pairs' order (see consider_moving).
+    const auto moving = [](const Proxy& p) { return p.valid && !p.gridded; };
+    std::array<uint32_t, LayerMatrix::kLayers> per_layer{};
+    for (const Proxy& p : proxies_)
+        if (moving(p))
+            ++per_layer[size_t(p.layer)];
+    const physics::CellPairs::Meets grid = physics::CellPairs::grid_pairs(layer_meets_, per_layer);
+    const bool gridded = std::any_of(grid.begin(), grid.end(), [](uint32_t g) { return g != 0; });
     ordered_.clear();
+    moving_.clear();
     moving_pairs_.clear();
-    for (uint64_t entry : spatial_order_) {
-        const Proxy& p = proxies_[uint32_t(entry)];
-        moving_pairs_.add(uint32_t(ordered_.size()), p.box, p.level, p.layer);
-        ordered_.push_back(p);
+    if (gridded) {
+        sort_spatially(moving);
+        // The moving colliders copied in that order: the pair tests read their neighbours'
+        // proxies, which then sit near each other in memory instead of anywhere in proxies_.
+        for (uint64_t entry : spatial_order_)
+            ordered_.push_back(proxies_[uint32_t(entry)]);
+        for (uint32_t k = 0; k < ordered_.size(); ++k)
+            moving_.push_back({&ordered_[k], &proxies_[uint32_t(spatial_order_[k])]});
+    } else {
+        for (Proxy& p : proxies_)
+            if (moving(p))
+                moving_.push_back({&p, &p});
+    }
+    for (uint32_t k = 0; k < moving_.size(); ++k) {
+        const Proxy& p = *moving_[k].read;
+        moving_pairs_.add(k, p.box, p.level, p.layer);
     }
     touches_.clear();
     solver_bodies_.resize(bodies_.size() + 1);
     in_contact_.assign(bodies_.size() + 1, 0);
 
-    const LayerMatrix& matrix = engine_.world().layer_collisions();
-    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
-        layer_meets_[size_t(layer)] = matrix.row(layer);
     moving_pairs_.for_each_pair(layer_meets_,
                                 [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
-    // The static grid has one level: a body finds every static collider there.
-    for (const Proxy& p : ordered_) {
-        if (!p.body)
-            continue;
-        static_grid_.query(p.box, 0, [&](uint32_t item, int) {
-            if (static_gridded_[item])
-                consider(&p, &static_proxies_[item]);
-        });
-    }
+    for (const MovingProxy& m : moving_)
+        if (m.read->body)
+            consider_statics(*m.read, *m.kept);
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
     // Keys are unique, so sorting them alone fixes the order.
     touch_order_.clear();
@@ -358,12 +384,31 @@ void PhysicsWorld::find_touches() {
         touches_.push_back(unsorted_touches_[k]);
 }
 
+void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
+    // The static grid has one level: a body finds every static collider there. Most
+    // bodies of a crowd meet no static collider where they are (robots and cars pass
+    // through the ground): they look again only once they reach other cells.
+    const uint32_t meets = layer_meets_[size_t(p.layer)];
+    const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
+    if (kept.no_statics_epoch == static_epoch_ && kept.no_statics_meets == meets &&
+        kept.no_statics_in == cells)
+        return;
+    const bool candidates = static_grid_.query(p.box, 0, meets, [&](uint32_t item, int) {
+        if (static_gridded_[item])
+            consider(&p, &static_proxies_[item]);
+    });
+    kept.no_statics_epoch = candidates ? 0 : static_epoch_;
+    kept.no_statics_meets = meets;
+    kept.no_statics_in = cells;
+}
+
 void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
     // The narrow phase's figures depend on which shape comes first, so a pair always
     // comes in one order, whatever found it: the lower layer first, then the finer
-    // level, then the one earlier in spatial order.
-    const Proxy* a = &ordered_[i];
-    const Proxy* b = &ordered_[j];
+    // level, then the one earlier in spatial order (two of one layer meet only through
+    // the grid, and moving_ is in spatial order whenever the grid is used).
+    const Proxy* a = moving_[i].read;
+    const Proxy* b = moving_[j].read;
     const bool a_first = a->layer != b->layer   ? a->layer < b->layer
                          : a->level != b->level ? a->level < b->level
                                                 : i < j;

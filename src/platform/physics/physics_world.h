@@ -133,14 +133,21 @@ class PhysicsWorld final : public EngineSystem {
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
+        // A body's last look at the static grid found no static collider of a layer it
+        // meets in these cells: a look at the same cells finds none either while the
+        // grid's epoch and the body's row of the layer matrix are as they were.
+        physics::SpatialHash::CellRange no_statics_in{};
+        uint64_t no_statics_epoch = 0;  // 0 when nothing is known
+        uint32_t no_statics_meets = 0;
     };
     struct StaticMember {
         uint32_t slot;      // the collider's, kNone once it left
         physics::Aabb box;  // where it was when the grid was built
     };
     struct Touch {
-        uint64_t key = 0;          // the two serials, lower first
-        const Proxy* a = nullptr;  // in ordered_ or static_proxies_; a has the lower serial
+        uint64_t key = 0;  // the two serials, lower first
+        // In ordered_, proxies_ or static_proxies_; a has the lower serial.
+        const Proxy* a = nullptr;
         const Proxy* b = nullptr;
         uint32_t body_slot_a = kNone;  // copied here for the solver, which reads no proxy
         uint32_t body_slot_b = kNone;
@@ -170,11 +177,16 @@ class PhysicsWorld final : public EngineSystem {
     bool is_static_member(const Collider& c) const;
     bool static_grid_due() const;
     void rebuild_static_grid();
+    // Keeps the grid's copy of a static member up to date with `p`, its proxy now.
+    void update_static_copy(uint32_t item, const Proxy& p);
+    // Every static collider in the grid that the body's proxy `p` may touch; `kept` is
+    // its proxy in proxies_, where what the look found is remembered.
+    void consider_statics(const Proxy& p, Proxy& kept);
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z.
     template <class Pick>
     void sort_spatially(Pick wanted);
-    // Two moving colliders in the order the narrow phase takes them (see find_touches).
+    // Two moving colliders (by index in moving_) in the order the narrow phase takes them.
     void consider_moving(uint32_t i, uint32_t j);
     void consider(const Proxy* a, const Proxy* b);
     // Gives the solver the body of a collider in a solid touch, once.
@@ -198,7 +210,15 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Proxy> proxies_;
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
-    std::vector<Proxy> ordered_;  // the moving grid's proxies, in spatial order
+    // The moving colliders of a step: where their pair tests read them (copies in spatial
+    // order in ordered_ when the grid is used, else proxies_ itself) and their proxy in
+    // proxies_, which keeps what outlasts the step.
+    struct MovingProxy {
+        const Proxy* read;
+        Proxy* kept;
+    };
+    std::vector<Proxy> ordered_;
+    std::vector<MovingProxy> moving_;
     // Colliders with a body, and static ones not in the static grid, listed anew every
     // step, each in the group of its layer, so that a crowd on layers that never meet
     // (enemies among enemies, cars among cars) is never walked pair by pair.
@@ -214,8 +234,9 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Proxy> static_proxies_;
     std::vector<uint8_t> static_gridded_;  // 1 while the item is in the grid as it is now
     uint32_t static_generation_ = 1;
-    size_t static_stale_ = 0;   // members that left
-    size_t loose_statics_ = 0;  // static colliders not in the grid at this step
+    uint64_t static_epoch_ = 1;  // moves on when the grid is built or a member changes layer
+    size_t static_stale_ = 0;    // members that left
+    size_t loose_statics_ = 0;   // static colliders not in the grid at this step
     bool static_grid_built_ = false;
     uint64_t static_grid_built_at_ = 0;  // step
     std::vector<Touch> touches_;

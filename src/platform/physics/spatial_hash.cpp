@@ -1,23 +1,13 @@
 #include "platform/physics/spatial_hash.h"
 
+#include <utility>
+
 namespace vexo::physics {
 
 SpatialHash::SpatialHash(float finest_cell, int levels) : levels_(finest_cell, levels) {}
 
 int SpatialHash::level_for(const Aabb& box) const {
     return levels_.level_for(box);
-}
-
-int32_t SpatialHash::cell_coordinate(float v, int level) const {
-    // Far beyond any level's reach; keeps the conversion defined.
-    constexpr float kLimit = 1e9f;
-    const float c = std::floor(v * levels_.inverse_size(level));
-    return int32_t(std::clamp(c, -kLimit, kLimit));
-}
-
-SpatialHash::CellRange SpatialHash::cells_of(const Aabb& box, int level) const {
-    return {cell_coordinate(box.min.x, level), cell_coordinate(box.min.z, level),
-            cell_coordinate(box.max.x, level), cell_coordinate(box.max.z, level)};
 }
 
 uint32_t SpatialHash::hash(int32_t x, int32_t z, int level) {
@@ -32,6 +22,7 @@ void SpatialHash::clear() {
     items_.clear();
     entries_.clear();
     oversized_.clear();
+    oversized_groups_ = 0;
     used_cells_ = 0;
     occupied_ = 0;
     if (++stamp_ >= (1u << (32 - kLevelBits))) {
@@ -56,6 +47,10 @@ const SpatialHash::Cell* SpatialHash::find(int32_t x, int32_t z, int level) cons
     }
 }
 
+SpatialHash::Cell* SpatialHash::find(int32_t x, int32_t z, int level) {
+    return const_cast<Cell*>(std::as_const(*this).find(x, z, level));
+}
+
 SpatialHash::Cell& SpatialHash::find_or_add(int32_t x, int32_t z, int level) {
     const uint32_t mask = uint32_t(cells_.size() - 1);
     const uint32_t wanted = tag(level);
@@ -76,6 +71,7 @@ bool SpatialHash::add_entries(uint32_t item_index) {
     const CellRange range = cells_of(item.box, item.level);
     if (range.count() > kMaxCellsPerQuery) {
         oversized_.push_back(item_index);
+        oversized_groups_ |= item.groups;
         return true;
     }
     for (int32_t x = range.x0; x <= range.x1; ++x)
@@ -86,6 +82,7 @@ bool SpatialHash::add_entries(uint32_t item_index) {
             Cell& cell = find_or_add(x, z, item.level);
             entries_.push_back({item_index, cell.head});
             cell.head = uint32_t(entries_.size() - 1);
+            cell.groups |= item.groups;
         }
     return true;
 }
@@ -100,17 +97,34 @@ void SpatialHash::rebuild_larger() {
         used_cells_ = 0;
         entries_.clear();
         oversized_.clear();
+        oversized_groups_ = 0;
         complete = true;
         for (uint32_t i = 0; i < items_.size() && complete; ++i)
             complete = add_entries(i);
     }
 }
 
-void SpatialHash::insert(uint32_t id, const Aabb& box, int level) {
-    items_.push_back({box, id, level});
+void SpatialHash::insert(uint32_t id, const Aabb& box, int level, uint32_t groups) {
+    items_.push_back({box, id, level, groups});
     occupied_ |= 1u << level;
     if (!add_entries(uint32_t(items_.size() - 1)))
         rebuild_larger();
+}
+
+void SpatialHash::add_groups(uint32_t item_index, uint32_t groups) {
+    Item& item = items_[item_index];
+    if ((item.groups & groups) == groups)
+        return;
+    item.groups |= groups;
+    const CellRange range = cells_of(item.box, item.level);
+    if (range.count() > kMaxCellsPerQuery) {
+        oversized_groups_ |= groups;
+        return;
+    }
+    for (int32_t x = range.x0; x <= range.x1; ++x)
+        for (int32_t z = range.z0; z <= range.z1; ++z)
+            if (Cell* cell = find(x, z, item.level))
+                cell->groups |= groups;
 }
 
 }  // namespace vexo::physics

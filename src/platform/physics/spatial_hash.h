@@ -31,14 +31,33 @@ class SpatialHash {
 
     int level_for(const Aabb& box) const;
 
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+        uint64_t count() const { return uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1); }
+        bool operator==(const CellRange&) const = default;
+    };
+
     // Forgets every item; keeps the memory for the next build.
     void clear();
-    void insert(uint32_t id, const Aabb& box, int level);
+    // `groups`: a bit for each group the item belongs to (a caller's own tagging).
+    void insert(uint32_t id, const Aabb& box, int level, uint32_t groups = 1);
+    // The item (by its insertion index) belongs to `groups` too from now on.
+    void add_groups(uint32_t item_index, uint32_t groups);
 
     // Calls fn(id, level) once for every item at `min_level` or coarser whose box
     // overlaps `box`.
     template <class F>
-    void query(const Aabb& box, int min_level, F&& fn) const;
+    void query(const Aabb& box, int min_level, F&& fn) const {
+        query(box, min_level, ~0u, fn);
+    }
+    // The same, skipping the cells that hold no item of `groups`. Returns false when no
+    // cell the box covers at those levels holds one, whatever the items' boxes: then a
+    // box that covers the same cells finds none either until the grid changes.
+    template <class F>
+    bool query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const;
+
+    // The cells a box covers at a level.
+    CellRange cells_of(const Aabb& box, int level) const;
 
     bool empty() const { return items_.empty(); }
 
@@ -47,6 +66,7 @@ class SpatialHash {
         Aabb box;
         uint32_t id;
         int level;
+        uint32_t groups;
     };
     struct Entry {
         uint32_t item;
@@ -56,10 +76,7 @@ class SpatialHash {
         int32_t x = 0, z = 0;
         uint32_t tag = 0;  // the build's stamp and the level: the slot is in use when current
         uint32_t head = kNone;
-    };
-    struct CellRange {
-        int32_t x0, z0, x1, z1;
-        uint64_t count() const { return uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1); }
+        uint32_t groups = 0;  // of the items in it
     };
     static constexpr uint32_t kNone = 0xffffffffu;
     static constexpr uint32_t kLevelBits = 4;
@@ -68,10 +85,10 @@ class SpatialHash {
     static constexpr uint64_t kMaxCellsPerQuery = 512;
 
     int32_t cell_coordinate(float v, int level) const;
-    CellRange cells_of(const Aabb& box, int level) const;
     uint32_t tag(int level) const { return stamp_ << kLevelBits | uint32_t(level); }
     static uint32_t hash(int32_t x, int32_t z, int level);
     const Cell* find(int32_t x, int32_t z, int level) const;
+    Cell* find(int32_t x, int32_t z, int level);
     Cell& find_or_add(int32_t x, int32_t z, int level);
     // False when the table ran out of room; the caller rebuilds it larger.
     bool add_entries(uint32_t item_index);
@@ -82,38 +99,56 @@ class SpatialHash {
     std::vector<Entry> entries_;
     std::vector<Cell> cells_;          // open addressing, size a power of two
     std::vector<uint32_t> oversized_;  // items too large for any cell: walked by every query
+    uint32_t oversized_groups_ = 0;
     uint32_t used_cells_ = 0;
     uint32_t stamp_ = 1;
     uint32_t occupied_ = 0;
 };
 
+inline int32_t SpatialHash::cell_coordinate(float v, int level) const {
+    // Far beyond any level's reach; keeps the conversion defined.
+    constexpr int32_t kLimit = 1'000'000'000;
+    return floor_clamped(v * levels_.inverse_size(level), kLimit);
+}
+
+inline SpatialHash::CellRange SpatialHash::cells_of(const Aabb& box, int level) const {
+    return {cell_coordinate(box.min.x, level), cell_coordinate(box.min.z, level),
+            cell_coordinate(box.max.x, level), cell_coordinate(box.max.z, level)};
+}
+
 template <class F>
-void SpatialHash::query(const Aabb& box, int min_level, F&& fn) const {
+bool SpatialHash::query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
     if (items_.empty())
-        return;
+        return false;
+    bool candidates = false;
     for (int level = std::max(min_level, 0); level < levels_.count(); ++level) {
         if (!(occupied_ & (1u << level)))
             continue;
         const CellRange range = cells_of(box, level);
         if (range.count() > kMaxCellsPerQuery) {
+            candidates = true;
             for (const Item& item : items_)
-                if (item.level == level && item.box.overlaps(box))
+                if (item.level == level && (item.groups & groups) && item.box.overlaps(box))
                     fn(item.id, level);
             continue;
         }
-        for (uint32_t index : oversized_) {
-            const Item& item = items_[index];
-            if (item.level == level && item.box.overlaps(box))
-                fn(item.id, level);
+        if (oversized_groups_ & groups) {
+            candidates = true;
+            for (uint32_t index : oversized_) {
+                const Item& item = items_[index];
+                if (item.level == level && (item.groups & groups) && item.box.overlaps(box))
+                    fn(item.id, level);
+            }
         }
         for (int32_t x = range.x0; x <= range.x1; ++x)
             for (int32_t z = range.z0; z <= range.z1; ++z) {
                 const Cell* cell = find(x, z, level);
-                if (!cell)
+                if (!cell || !(cell->groups & groups))
                     continue;
+                candidates = true;
                 for (uint32_t e = cell->head; e != kNone; e = entries_[e].next) {
                     const Item& item = items_[entries_[e].item];
-                    if (!item.box.overlaps(box))
+                    if (!(item.groups & groups) || !item.box.overlaps(box))
                         continue;
                     // An item in several cells is reported only from the cell that holds
                     // the lowest corner of the two boxes' overlap.
@@ -127,6 +162,7 @@ void SpatialHash::query(const Aabb& box, int min_level, F&& fn) const {
                 }
             }
     }
+    return candidates;
 }
 
 }  // namespace vexo::physics
