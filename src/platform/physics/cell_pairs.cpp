@@ -36,7 +36,7 @@ CellPairs::Meets CellPairs::grid_pairs(const Meets& meets,
             continue;
         for (uint32_t met = meets[g]; met; met &= met - 1) {
             const auto h = uint32_t(__builtin_ctz(met));
-            if (h < g || !counts[h])
+            if (h < g || !counts[h] || (h == g && counts[g] < 2))
                 continue;
             // A group among itself always takes the grid: its own boxes grow as a square.
             const uint64_t direct_tests = uint64_t(counts[g]) * counts[h];

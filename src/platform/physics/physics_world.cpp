@@ -332,32 +332,30 @@ void PhysicsWorld::find_touches() {
     const LayerMatrix& matrix = engine_.world().layer_collisions();
     for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
         layer_meets_[size_t(layer)] = matrix.row(layer);
-    // When every pair of layers that meet is tested box against box (a crowd that meets
-    // only a few others), the grid is not used and the order of the moving colliders
-    // matters neither for speed nor for the pairs' order (see consider_moving).
+    // Which pairs of layers go through the grid depends on how many moving colliders each
+    // layer has. Layers that meet only a few others' colliders (a crowd of robots and the
+    // player) are tested box against box: their order matters neither for speed nor for
+    // the pairs' order (see consider_moving), so they are not sorted.
     const auto moving = [](const Proxy& p) { return p.valid && !p.gridded; };
     std::array<uint32_t, LayerMatrix::kLayers> per_layer{};
     for (const Proxy& p : proxies_)
         if (moving(p))
             ++per_layer[size_t(p.layer)];
     const physics::CellPairs::Meets grid = physics::CellPairs::grid_pairs(layer_meets_, per_layer);
-    const bool gridded = std::any_of(grid.begin(), grid.end(), [](uint32_t g) { return g != 0; });
+    // Those that the grid takes, in spatial order and copied in that order: the pair
+    // tests read their neighbours' proxies, which then sit near each other in memory
+    // instead of anywhere in proxies_. The others are read where they are.
+    sort_spatially([&](const Proxy& p) { return moving(p) && grid[size_t(p.layer)]; });
     ordered_.clear();
+    for (uint64_t entry : spatial_order_)
+        ordered_.push_back(proxies_[uint32_t(entry)]);
     moving_.clear();
+    for (uint32_t k = 0; k < ordered_.size(); ++k)
+        moving_.push_back({&ordered_[k], &proxies_[uint32_t(spatial_order_[k])]});
+    for (Proxy& p : proxies_)
+        if (moving(p) && !grid[size_t(p.layer)])
+            moving_.push_back({&p, &p});
     moving_pairs_.clear();
-    if (gridded) {
-        sort_spatially(moving);
-        // The moving colliders copied in that order: the pair tests read their neighbours'
-        // proxies, which then sit near each other in memory instead of anywhere in proxies_.
-        for (uint64_t entry : spatial_order_)
-            ordered_.push_back(proxies_[uint32_t(entry)]);
-        for (uint32_t k = 0; k < ordered_.size(); ++k)
-            moving_.push_back({&ordered_[k], &proxies_[uint32_t(spatial_order_[k])]});
-    } else {
-        for (Proxy& p : proxies_)
-            if (moving(p))
-                moving_.push_back({&p, &p});
-    }
     for (uint32_t k = 0; k < moving_.size(); ++k) {
         const Proxy& p = *moving_[k].read;
         moving_pairs_.add(k, p.box, p.level, p.layer);
@@ -406,7 +404,7 @@ void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
     // The narrow phase's figures depend on which shape comes first, so a pair always
     // comes in one order, whatever found it: the lower layer first, then the finer
     // level, then the one earlier in spatial order (two of one layer meet only through
-    // the grid, and moving_ is in spatial order whenever the grid is used).
+    // the grid, whose colliders come first in moving_, in spatial order).
     const Proxy* a = moving_[i].read;
     const Proxy* b = moving_[j].read;
     const bool a_first = a->layer != b->layer   ? a->layer < b->layer
