@@ -248,7 +248,10 @@ void PhysicsWorld::refresh_proxies() {
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
             c.shaped_bodies_epoch_ = bodies_epoch_;
-            c.shaped_inputs_ = c.shape_inputs();
+            // Only a static collider keeps its shape from step to step, and only the
+            // step after one where it was static looks at what the shape was made of.
+            if (!p.body)
+                c.shaped_inputs_ = c.shape_inputs();
         }
         const bool member = is_static_member(c);
         if (p.body || !p.valid) {
@@ -385,19 +388,33 @@ void PhysicsWorld::find_touches() {
 void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
     // The static grid has one level: a body finds every static collider there. Most
     // bodies of a crowd meet no static collider where they are (robots and cars pass
-    // through the ground): they look again only once they reach other cells.
+    // through the ground): they look again only once they leave the cells where they
+    // last found none.
     const uint32_t meets = layer_meets_[size_t(p.layer)];
-    const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
+    const float per_cell = static_grid_.inverse_cell_size(0);
+    const float* known = kept.no_statics_in;
+    // A cell coordinate is the floor of a position times per_cell: it is at least x0
+    // when the product is, and at most x1 when the product is below x1 + 1.
     if (kept.no_statics_epoch == static_epoch_ && kept.no_statics_meets == meets &&
-        kept.no_statics_in == cells)
+        p.box.min.x * per_cell >= known[0] && p.box.min.z * per_cell >= known[1] &&
+        p.box.max.x * per_cell < known[2] && p.box.max.z * per_cell < known[3])
         return;
     const bool candidates = static_grid_.query(p.box, 0, meets, [&](uint32_t item, int) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
-    kept.no_statics_epoch = candidates ? 0 : static_epoch_;
+    kept.no_statics_epoch = 0;
+    const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
+    // Coordinates as floats are exact below 2^24; a body further out looks every step.
+    constexpr int32_t kExact = 1 << 24;
+    if (candidates || std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
+        return;
+    kept.no_statics_epoch = static_epoch_;
     kept.no_statics_meets = meets;
-    kept.no_statics_in = cells;
+    kept.no_statics_in[0] = float(cells.x0);
+    kept.no_statics_in[1] = float(cells.z0);
+    kept.no_statics_in[2] = float(cells.x1 + 1);
+    kept.no_statics_in[3] = float(cells.z1 + 1);
 }
 
 void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {

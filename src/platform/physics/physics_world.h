@@ -134,9 +134,10 @@ class PhysicsWorld final : public EngineSystem {
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
         // A body's last look at the static grid found no static collider of a layer it
-        // meets in these cells: a look at the same cells finds none either while the
-        // grid's epoch and the body's row of the layer matrix are as they were.
-        physics::SpatialHash::CellRange no_statics_in{};
+        // meets in these cells (x0, z0, x1 + 1, z1 + 1, in cells): a box within them
+        // finds none either while the grid's epoch and the body's row of the layer
+        // matrix are as they were.
+        float no_statics_in[4] = {};
         uint64_t no_statics_epoch = 0;  // 0 when nothing is known
         uint32_t no_statics_meets = 0;
     };

@@ -11,34 +11,6 @@ Vec3 abs(Vec3 v) {
 }
 }  // namespace
 
-Shape Shape::sphere(Vec3 center, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
-Shape Shape::capsule(Vec3 center, Vec3 half_segment, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.half_segment = half_segment;
-    s.radius = radius;
-    return s;
-}
-
-Shape Shape::box(Vec3 center, Quat rotation, Vec3 half_extents) {
-    Shape s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    s.axes[0] = rotation * Vec3::right();
-    s.axes[1] = rotation * Vec3::up();
-    s.axes[2] = rotation * Vec3::forward();
-    s.half_extents = half_extents;
-    return s;
-}
-
 float Shape::bounding_radius() const {
     switch (kind) {
         case ShapeKind::Sphere:
@@ -49,31 +21,6 @@ float Shape::bounding_radius() const {
             return half_extents.length();
     }
     return 0;
-}
-
-Aabb bounds(const Shape& s) {
-    switch (s.kind) {
-        case ShapeKind::Sphere: {
-            Vec3 r(s.radius, s.radius, s.radius);
-            return {s.center - r, s.center + r};
-        }
-        case ShapeKind::Capsule: {
-            Vec3 r(s.radius, s.radius, s.radius);
-            Vec3 h = abs(s.half_segment);
-            return {s.center - h - r, s.center + h + r};
-        }
-        case ShapeKind::Box: {
-            Vec3 e = abs(s.axes[0]) * s.half_extents.x + abs(s.axes[1]) * s.half_extents.y +
-                     abs(s.axes[2]) * s.half_extents.z;
-            return {s.center - e, s.center + e};
-        }
-    }
-    return {};
-}
-
-bool is_finite(const Aabb& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
-           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 Vec3 to_box_local(const Shape& box, Vec3 world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/math.h"
@@ -39,8 +40,62 @@ struct Shape {
     float bounding_radius() const;
 };
 
-Aabb bounds(const Shape& shape);
-bool is_finite(const Aabb& box);
+// Placing and bounding a shape is done for every moving collider at every step: inline.
+inline Shape Shape::sphere(Vec3 center, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+inline Shape Shape::capsule(Vec3 center, Vec3 half_segment, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Capsule;
+    s.center = center;
+    s.half_segment = half_segment;
+    s.radius = radius;
+    return s;
+}
+
+inline Shape Shape::box(Vec3 center, Quat rotation, Vec3 half_extents) {
+    Shape s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.axes[0] = rotation * Vec3::right();
+    s.axes[1] = rotation * Vec3::up();
+    s.axes[2] = rotation * Vec3::forward();
+    s.half_extents = half_extents;
+    return s;
+}
+
+inline Aabb bounds(const Shape& s) {
+    const auto abs = [](Vec3 v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); };
+    switch (s.kind) {
+        case ShapeKind::Sphere: {
+            Vec3 r(s.radius, s.radius, s.radius);
+            return {s.center - r, s.center + r};
+        }
+        case ShapeKind::Capsule: {
+            Vec3 r(s.radius, s.radius, s.radius);
+            Vec3 h = abs(s.half_segment);
+            return {s.center - h - r, s.center + h + r};
+        }
+        case ShapeKind::Box: {
+            Vec3 e = abs(s.axes[0]) * s.half_extents.x + abs(s.axes[1]) * s.half_extents.y +
+                     abs(s.axes[2]) * s.half_extents.z;
+            return {s.center - e, s.center + e};
+        }
+    }
+    return {};
+}
+
+inline bool is_finite(const Aabb& b) {
+    // x * 0 is 0 for a finite x and NaN for an infinite or NaN one: one comparison for all.
+    const float zeros = (b.min.x * 0.0f + b.min.y * 0.0f + b.min.z * 0.0f) +
+                        (b.max.x * 0.0f + b.max.y * 0.0f + b.max.z * 0.0f);
+    return zeros == 0.0f;
+}
 
 // The point of the shape nearest to `p`; `p` itself when it lies inside.
 Vec3 closest_point(const Shape& shape, Vec3 p);

@@ -56,8 +56,10 @@ class SpatialHash {
     template <class F>
     bool query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const;
 
-    // The cells a box covers at a level.
+    // The cells a box covers at a level: a coordinate is the floor of a position times
+    // the level's inverse_cell_size.
     CellRange cells_of(const Aabb& box, int level) const;
+    float inverse_cell_size(int level) const { return levels_.inverse_size(level); }
 
     bool empty() const { return items_.empty(); }
 
