@@ -21,13 +21,6 @@ void CellPairs::clear() {
     oversized_.clear();
 }
 
-void CellPairs::add(uint32_t id, const Aabb& box, int level, int group) {
-    items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_.count() - 1)),
-                      uint8_t(group & (kGroups - 1)), false});
-    groups_ |= 1u << (group & (kGroups - 1));
-    ++counts_[size_t(group & (kGroups - 1))];
-}
-
 CellPairs::Meets CellPairs::grid_pairs(const Meets& meets,
                                        const std::array<uint32_t, kGroups>& counts) {
     Meets grid{};

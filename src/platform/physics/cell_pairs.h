@@ -40,7 +40,12 @@ class CellPairs {
 
     // Forgets every box; keeps the memory for the next set.
     void clear();
-    void add(uint32_t id, const Aabb& box, int level, int group);
+    void add(uint32_t id, const Aabb& box, int level, int group) {
+        const auto g = uint8_t(group & (kGroups - 1));
+        items_.push_back({box, id, uint8_t(std::clamp(level, 0, levels_.count() - 1)), g, false});
+        groups_ |= 1u << g;
+        ++counts_[g];
+    }
     bool empty() const { return items_.empty(); }
 
     // Which pairs of groups go through the grid, given how many boxes each group has:

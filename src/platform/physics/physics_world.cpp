@@ -194,7 +194,12 @@ void PhysicsWorld::integrate(float dt) {
         b->velocity = v;
         b->angular_velocity = w;
 
-        object.set_position(b->has_target_position_ ? b->target_position_ : pose.position + v * dt);
+        // A body at rest (a robot that its game code walks) stays where it is: adding
+        // nothing would leave every coordinate as it is, NaN aside.
+        if (b->has_target_position_)
+            object.set_position(b->target_position_);
+        else if (!(v == Vec3{}) || !(pose.position == pose.position))
+            object.set_position(pose.position + v * dt);
         if (b->has_target_rotation_)
             object.set_rotation(b->target_rotation_);
         else if (!(w == Vec3{}))

@@ -95,12 +95,6 @@ Quat Rigidbody::rotation() const {
     return game_object().rotation();
 }
 
-void Rigidbody::clear_accumulators() {
-    force_ = acceleration_ = velocity_change_ = Vec3{};
-    torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
-    has_target_position_ = has_target_rotation_ = false;
-}
-
 void Rigidbody::on_enable() {
     world_ = &engine().service<PhysicsWorld>();
     world_->add(*this);

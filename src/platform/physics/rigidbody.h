@@ -75,7 +75,11 @@ class Rigidbody final : public Reflected<Rigidbody> {
     static constexpr uint32_t kUnregistered = 0xffffffffu;
     static constexpr float kMinMass = 1e-4f;
 
-    void clear_accumulators();
+    void clear_accumulators() {
+        force_ = acceleration_ = velocity_change_ = Vec3{};
+        torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
+        has_target_position_ = has_target_rotation_ = false;
+    }
 
     PhysicsWorld* world_ = nullptr;
     uint32_t slot_ = kUnregistered;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "physics_test_support.h"
+#include "platform/physics/cell_pairs.h"
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/spatial_hash.h"
 
@@ -47,6 +48,100 @@ TEST(SpatialHash, AQueryFarLargerThanTheCellsStillFindsEverything) {
     grid.query({{-1e4f, -1e4f, -1e4f}, {1e4f, 1e4f, 1e4f}}, 0,
                [&](uint32_t id, int) { found.push_back(id); });
     EXPECT_EQ(found, std::vector<uint32_t>{3});
+}
+
+TEST(SpatialHash, AQueryOfGroupsSaysWhetherItsCellsHoldAnyOfThem) {
+    physics::SpatialHash grid(32, 1);
+    const physics::Aabb ground{{-100, -1, -100}, {100, 0, 100}};
+    const physics::Aabb barrier{{40, 0, 40}, {42, 2, 41}};
+    grid.insert(0, ground, 0, 1u << 3);
+    grid.insert(1, barrier, 0, 1u << 0);
+    const physics::Aabb near_barrier{{50, 0, 50}, {51, 2, 51}};  // its cell, not its box
+    const physics::Aabb far_away{{-90, 0, -90}, {-89, 2, -89}};
+    struct Case {
+        const char* what;
+        physics::Aabb box;
+        uint32_t groups;
+        bool candidates;
+        std::vector<uint32_t> found;
+    };
+    const Case cases[] = {
+        {"the ground's group, anywhere on it", far_away, 1u << 3, true, {0}},
+        {"the barrier's group, in its cell but beside it", near_barrier, 1u << 0, true, {}},
+        {"the barrier's group, in other cells", far_away, 1u << 0, false, {}},
+        {"a group nobody is in", near_barrier, 1u << 5, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> found;
+        const bool candidates =
+            grid.query(c.box, 0, c.groups, [&](uint32_t id, int) { found.push_back(id); });
+        EXPECT_EQ(candidates, c.candidates) << c.what;
+        EXPECT_EQ(found, c.found) << c.what;
+    }
+    // A member that joins another group is found by that group's queries from then on.
+    grid.add_groups(1, 1u << 5);
+    std::vector<uint32_t> found;
+    EXPECT_TRUE(grid.query(barrier, 0, 1u << 5, [&](uint32_t id, int) { found.push_back(id); }));
+    EXPECT_EQ(found, std::vector<uint32_t>{1});
+}
+
+// Whatever mix of crowded and sparse groups, and whichever pairs of groups go through the
+// grid or box against box, every overlapping pair of groups that meet is reported once.
+TEST(CellPairs, ReportsEveryOverlapOnceForAnyMixOfGroupSizes) {
+    struct Case {
+        const char* what;
+        std::vector<int> group_sizes;  // boxes in groups 0, 1, 2, ...
+        std::vector<std::pair<int, int>> meets;
+    };
+    const Case cases[] = {
+        {"one crowd among itself", {300}, {{0, 0}}},
+        {"a crowd that meets only a lone box", {1, 400}, {{0, 1}}},
+        {"two crowds and a few that meet both", {250, 3, 250}, {{0, 1}, {1, 2}, {0, 2}}},
+        {"a crowd that meets itself and a few others", {300, 5}, {{0, 0}, {0, 1}}},
+        {"a lone box that meets its own group", {1, 50}, {{0, 0}, {0, 1}}},
+        {"groups that never meet", {100, 100}, {}},
+    };
+    for (const Case& c : cases) {
+        Lcg rng(23);
+        struct Box {
+            physics::Aabb box;
+            int group;
+        };
+        std::vector<Box> boxes;
+        for (size_t g = 0; g < c.group_sizes.size(); ++g)
+            for (int i = 0; i < c.group_sizes[g]; ++i) {
+                // Most at a handful of spawn points, as a crowd stands; a few large ones.
+                const float size = rng.below(20) == 0 ? 60.0f : rng.uniform(0.5f, 3);
+                const Vec3 spot(float(rng.below(4)) * 9, 0, float(rng.below(3)) * 9);
+                const Vec3 at =
+                    spot + Vec3(rng.uniform(-6, 6), rng.uniform(-1, 1), rng.uniform(-6, 6));
+                const Vec3 half(size * 0.5f, 1, size * 0.5f);
+                boxes.push_back({{at - half, at + half}, int(g)});
+            }
+        physics::CellPairs::Meets meets{};
+        for (auto [a, b] : c.meets) {
+            meets[size_t(a)] |= 1u << b;
+            meets[size_t(b)] |= 1u << a;
+        }
+        physics::CellPairs pairs(4.0f, physics::CellPairs::kMaxLevels);
+        for (int round = 0; round < 2; ++round) {  // the second reuses the first's memory
+            pairs.clear();
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                pairs.add(i, boxes[i].box, pairs.level_for(boxes[i].box), boxes[i].group);
+            std::vector<std::pair<uint32_t, uint32_t>> found;
+            pairs.for_each_pair(meets, [&](uint32_t a, uint32_t b) {
+                found.emplace_back(std::min(a, b), std::max(a, b));
+            });
+            std::sort(found.begin(), found.end());
+            std::vector<std::pair<uint32_t, uint32_t>> expected;
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                for (uint32_t j = i + 1; j < boxes.size(); ++j)
+                    if ((meets[size_t(boxes[i].group)] & (1u << boxes[j].group)) &&
+                        boxes[i].box.overlaps(boxes[j].box))
+                        expected.emplace_back(i, j);
+            ASSERT_EQ(found, expected) << c.what << ", round " << round;
+        }
+    }
 }
 
 // Every pair the world reports touching must be exactly what a test of all pairs finds,
