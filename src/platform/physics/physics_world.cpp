@@ -374,8 +374,12 @@ void PhysicsWorld::find_touches() {
 
     moving_pairs_.for_each_pair(layer_meets_,
                                 [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
+    // The static grid has one level: a body finds every static collider there. Most
+    // bodies of a crowd meet no static collider where they are (robots and cars pass
+    // through the ground): they look again only once they leave the cells where they
+    // last found none.
     for (const MovingProxy& m : moving_)
-        if (m.read->body)
+        if (m.read->body && !knows_no_statics(*m.read, *m.kept))
             consider_statics(*m.read, *m.kept);
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
     // Keys are unique, so sorting them alone fixes the order.
@@ -390,29 +394,30 @@ void PhysicsWorld::find_touches() {
         touches_.push_back(unsorted_touches_[k]);
 }
 
-void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
-    // The static grid has one level: a body finds every static collider there. Most
-    // bodies of a crowd meet no static collider where they are (robots and cars pass
-    // through the ground): they look again only once they leave the cells where they
-    // last found none.
-    const uint32_t meets = layer_meets_[size_t(p.layer)];
-    const float per_cell = static_grid_.inverse_cell_size(0);
-    const float* known = kept.no_statics_in;
+bool PhysicsWorld::knows_no_statics(const Proxy& p, const Proxy& kept) const {
     // A cell coordinate is the floor of a position times per_cell: it is at least x0
     // when the product is, and at most x1 when the product is below x1 + 1.
-    if (kept.no_statics_epoch == static_epoch_ && kept.no_statics_meets == meets &&
-        p.box.min.x * per_cell >= known[0] && p.box.min.z * per_cell >= known[1] &&
-        p.box.max.x * per_cell < known[2] && p.box.max.z * per_cell < known[3])
-        return;
+    const float per_cell = static_grid_.inverse_cell_size(0);
+    const float* known = kept.no_statics_in;
+    return kept.no_statics_epoch == static_epoch_ &&
+           kept.no_statics_meets == layer_meets_[size_t(p.layer)] &&
+           p.box.min.x * per_cell >= known[0] && p.box.min.z * per_cell >= known[1] &&
+           p.box.max.x * per_cell < known[2] && p.box.max.z * per_cell < known[3];
+}
+
+void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
+    const uint32_t meets = layer_meets_[size_t(p.layer)];
     const bool candidates = static_grid_.query(p.box, 0, meets, [&](uint32_t item, int) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
     kept.no_statics_epoch = 0;
+    if (candidates)
+        return;
     const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
     // Coordinates as floats are exact below 2^24; a body further out looks every step.
     constexpr int32_t kExact = 1 << 24;
-    if (candidates || std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
+    if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
         return;
     kept.no_statics_epoch = static_epoch_;
     kept.no_statics_meets = meets;

@@ -181,8 +181,10 @@ class PhysicsWorld final : public EngineSystem {
     // Keeps the grid's copy of a static member up to date with `p`, its proxy now.
     void update_static_copy(uint32_t item, const Proxy& p);
     // Every static collider in the grid that the body's proxy `p` may touch; `kept` is
-    // its proxy in proxies_, where what the look found is remembered.
+    // its proxy in proxies_, where a look that found none is remembered.
     void consider_statics(const Proxy& p, Proxy& kept);
+    // The last look found none in cells that p's box is still within.
+    bool knows_no_statics(const Proxy& p, const Proxy& kept) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z.
     template <class Pick>
