@@ -231,8 +231,6 @@ void PhysicsWorld::refresh_proxies() {
             // collider's object or on its parent now: that is still the nearest. One
             // further up is looked for again, as an object on the way may have moved.
             // The last step's body is looked at only then: one that went may be gone.
-            if (p.collider != &c || p.serial != c.serial_)
-                p.no_statics_epoch = 0;  // another collider in this slot
             const bool same_body =
                 p.collider == &c && p.serial == c.serial_ && p.body &&
                 bodies_epoch_ == c.shaped_bodies_epoch_ &&
@@ -359,10 +357,10 @@ void PhysicsWorld::find_touches() {
         ordered_.push_back(proxies_[uint32_t(entry)]);
     moving_.clear();
     for (uint32_t k = 0; k < ordered_.size(); ++k)
-        moving_.push_back({&ordered_[k], &proxies_[uint32_t(spatial_order_[k])]});
-    for (Proxy& p : proxies_)
-        if (moving(p) && !grid[size_t(p.layer)])
-            moving_.push_back({&p, &p});
+        moving_.push_back({&ordered_[k], uint32_t(spatial_order_[k])});
+    for (uint32_t i = 0; i < proxies_.size(); ++i)
+        if (moving(proxies_[i]) && !grid[size_t(proxies_[i].layer)])
+            moving_.push_back({&proxies_[i], i});
     moving_pairs_.clear();
     for (uint32_t k = 0; k < moving_.size(); ++k) {
         const Proxy& p = *moving_[k].read;
@@ -378,9 +376,10 @@ void PhysicsWorld::find_touches() {
     // bodies of a crowd meet no static collider where they are (robots and cars pass
     // through the ground): they look again only once they leave the cells where they
     // last found none.
+    no_statics_.resize(proxies_.size());
     for (const MovingProxy& m : moving_)
-        if (m.read->body && !knows_no_statics(*m.read, *m.kept))
-            consider_statics(*m.read, *m.kept);
+        if (m.read->body && !knows_no_statics(*m.read, no_statics_[m.slot]))
+            consider_statics(*m.read, no_statics_[m.slot]);
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
     // Keys are unique, so sorting them alone fixes the order.
     touch_order_.clear();
@@ -394,24 +393,23 @@ void PhysicsWorld::find_touches() {
         touches_.push_back(unsorted_touches_[k]);
 }
 
-bool PhysicsWorld::knows_no_statics(const Proxy& p, const Proxy& kept) const {
+bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) const {
     // A cell coordinate is the floor of a position times per_cell: it is at least x0
     // when the product is, and at most x1 when the product is below x1 + 1.
     const float per_cell = static_grid_.inverse_cell_size(0);
-    const float* known = kept.no_statics_in;
-    return kept.no_statics_epoch == static_epoch_ &&
-           kept.no_statics_meets == layer_meets_[size_t(p.layer)] &&
-           p.box.min.x * per_cell >= known[0] && p.box.min.z * per_cell >= known[1] &&
-           p.box.max.x * per_cell < known[2] && p.box.max.z * per_cell < known[3];
+    return known.epoch == static_epoch_ && known.serial == p.serial &&
+           known.meets == layer_meets_[size_t(p.layer)] &&
+           p.box.min.x * per_cell >= known.cells[0] && p.box.min.z * per_cell >= known.cells[1] &&
+           p.box.max.x * per_cell < known.cells[2] && p.box.max.z * per_cell < known.cells[3];
 }
 
-void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
+void PhysicsWorld::consider_statics(const Proxy& p, NoStatics& known) {
     const uint32_t meets = layer_meets_[size_t(p.layer)];
     const bool candidates = static_grid_.query(p.box, 0, meets, [&](uint32_t item, int) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
-    kept.no_statics_epoch = 0;
+    known.epoch = 0;
     if (candidates)
         return;
     const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
@@ -419,12 +417,10 @@ void PhysicsWorld::consider_statics(const Proxy& p, Proxy& kept) {
     constexpr int32_t kExact = 1 << 24;
     if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
         return;
-    kept.no_statics_epoch = static_epoch_;
-    kept.no_statics_meets = meets;
-    kept.no_statics_in[0] = float(cells.x0);
-    kept.no_statics_in[1] = float(cells.z0);
-    kept.no_statics_in[2] = float(cells.x1 + 1);
-    kept.no_statics_in[3] = float(cells.z1 + 1);
+    known = {{float(cells.x0), float(cells.z0), float(cells.x1 + 1), float(cells.z1 + 1)},
+             static_epoch_,
+             meets,
+             p.serial};
 }
 
 void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {

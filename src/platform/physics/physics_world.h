@@ -133,13 +133,16 @@ class PhysicsWorld final : public EngineSystem {
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
-        // A body's last look at the static grid found no static collider of a layer it
-        // meets in these cells (x0, z0, x1 + 1, z1 + 1, in cells): a box within them
-        // finds none either while the grid's epoch and the body's row of the layer
-        // matrix are as they were.
-        float no_statics_in[4] = {};
-        uint64_t no_statics_epoch = 0;  // 0 when nothing is known
-        uint32_t no_statics_meets = 0;
+    };
+    // A body's last look at the static grid found no static collider of a layer it meets
+    // in these cells: a box within them finds none either while the grid's epoch and the
+    // body's row of the layer matrix are as they were. Kept by proxy slot, apart from the
+    // proxies, which are copied.
+    struct NoStatics {
+        float cells[4] = {};  // x0, z0, x1 + 1, z1 + 1
+        uint64_t epoch = 0;   // 0 when nothing is known
+        uint32_t meets = 0;
+        uint32_t serial = 0;  // the collider's
     };
     struct StaticMember {
         uint32_t slot;      // the collider's, kNone once it left
@@ -180,11 +183,11 @@ class PhysicsWorld final : public EngineSystem {
     void rebuild_static_grid();
     // Keeps the grid's copy of a static member up to date with `p`, its proxy now.
     void update_static_copy(uint32_t item, const Proxy& p);
-    // Every static collider in the grid that the body's proxy `p` may touch; `kept` is
-    // its proxy in proxies_, where a look that found none is remembered.
-    void consider_statics(const Proxy& p, Proxy& kept);
+    // Every static collider in the grid that the body's proxy `p` may touch; a look that
+    // found none is remembered in `known`.
+    void consider_statics(const Proxy& p, NoStatics& known);
     // The last look found none in cells that p's box is still within.
-    bool knows_no_statics(const Proxy& p, const Proxy& kept) const;
+    bool knows_no_statics(const Proxy& p, const NoStatics& known) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z.
     template <class Pick>
@@ -214,14 +217,15 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
     // The moving colliders of a step: where their pair tests read them (copies in spatial
-    // order in ordered_ when the grid is used, else proxies_ itself) and their proxy in
-    // proxies_, which keeps what outlasts the step.
+    // order in ordered_ for those that the grid takes, else proxies_ itself) and their
+    // slot in proxies_.
     struct MovingProxy {
         const Proxy* read;
-        Proxy* kept;
+        uint32_t slot;
     };
     std::vector<Proxy> ordered_;
     std::vector<MovingProxy> moving_;
+    std::vector<NoStatics> no_statics_;  // by proxy slot
     // Colliders with a body, and static ones not in the static grid, listed anew every
     // step, each in the group of its layer, so that a crowd on layers that never meet
     // (enemies among enemies, cars among cars) is never walked pair by pair.
