@@ -154,11 +154,11 @@ void PhysicsWorld::physics_step(double step) {
 
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
+    const bool gravity_pulls = !(gravity == Vec3{});
     for (Rigidbody* b : bodies_) {
         GameObject& object = b->game_object();
-        const physics::Pose pose = physics::world_pose(object);
         if (b->is_kinematic) {
-            Vec3 p = pose.position;
+            Vec3 p = object.position();
             if (b->has_target_position_) {
                 p = b->target_position_;
                 object.set_position(p);
@@ -172,7 +172,16 @@ void PhysicsWorld::integrate(float dt) {
             continue;
         }
         b->has_last_position_ = false;
+        // A body at rest that nothing acts on (a robot that its game code walks) stays
+        // where and as it is: every sum below would come out as zero, and a position
+        // plus zero is the position (NaN aside, which stays NaN either way).
+        if (b->velocity == Vec3{} && b->angular_velocity == Vec3{} && !b->has_pushes() &&
+            !(b->use_gravity && gravity_pulls)) {
+            b->velocity = b->angular_velocity = Vec3{};  // as the sums give them: +0
+            continue;
+        }
 
+        const physics::Pose pose = physics::world_pose(object);
         const float inverse_mass = 1 / b->effective_mass();
         Vec3 v = b->velocity;
         if (b->use_gravity)
@@ -194,12 +203,7 @@ void PhysicsWorld::integrate(float dt) {
         b->velocity = v;
         b->angular_velocity = w;
 
-        // A body at rest (a robot that its game code walks) stays where it is: adding
-        // nothing would leave every coordinate as it is, NaN aside.
-        if (b->has_target_position_)
-            object.set_position(b->target_position_);
-        else if (!(v == Vec3{}) || !(pose.position == pose.position))
-            object.set_position(pose.position + v * dt);
+        object.set_position(b->has_target_position_ ? b->target_position_ : pose.position + v * dt);
         if (b->has_target_rotation_)
             object.set_rotation(b->target_rotation_);
         else if (!(w == Vec3{}))

@@ -75,6 +75,13 @@ class Rigidbody final : public Reflected<Rigidbody> {
     static constexpr uint32_t kUnregistered = 0xffffffffu;
     static constexpr float kMinMass = 1e-4f;
 
+    // Forces, torques or a placement wait for the next step.
+    bool has_pushes() const {
+        return !(force_ == Vec3{} && acceleration_ == Vec3{} && velocity_change_ == Vec3{} &&
+                 torque_ == Vec3{} && angular_acceleration_ == Vec3{} &&
+                 angular_velocity_change_ == Vec3{}) ||
+               has_target_position_ || has_target_rotation_;
+    }
     void clear_accumulators() {
         force_ = acceleration_ = velocity_change_ = Vec3{};
         torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
