@@ -8,11 +8,11 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     t.name("BoxCollider").field("size", &BoxCollider::size);
 }
 
-physics::Shape BoxCollider::shape_at(const physics::Pose& pose, Vec3 scale) const {
+void BoxCollider::place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const {
     Vec3 s = abs_scale(scale);
     Vec3 half(std::fabs(size.x) * s.x * 0.5f, std::fabs(size.y) * s.y * 0.5f,
               std::fabs(size.z) * s.z * 0.5f);
-    return physics::Shape::box(scaled_center_world(pose, s), pose.rotation, half);
+    out.set_box(scaled_center_world(pose, s), pose.rotation, half);
 }
 
 }  // namespace vexo

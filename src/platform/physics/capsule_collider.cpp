@@ -12,7 +12,7 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
         .field("direction", &CapsuleCollider::direction);
 }
 
-physics::Shape CapsuleCollider::shape_at(const physics::Pose& pose, Vec3 scale) const {
+void CapsuleCollider::place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const {
     Vec3 s = abs_scale(scale);
     Vec3 axis = Vec3::up();
     float along = s.y, across = std::max(s.x, s.z);
@@ -27,8 +27,7 @@ physics::Shape CapsuleCollider::shape_at(const physics::Pose& pose, Vec3 scale) 
     }
     float r = std::fabs(radius) * across;
     float half_core = std::max(std::fabs(height) * along * 0.5f - r, 0.0f);
-    return physics::Shape::capsule(scaled_center_world(pose, s), pose.rotation * axis * half_core,
-                                   r);
+    out.set_capsule(scaled_center_world(pose, s), pose.rotation * axis * half_core, r);
 }
 
 }  // namespace vexo

@@ -16,7 +16,7 @@ class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
     float height = 2.0f;
     int direction = 1;
 
-    physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const override;
+    void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const override;
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, radius, height, float(direction), 0, 0};
     }

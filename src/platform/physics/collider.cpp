@@ -38,13 +38,4 @@ void Collider::on_disable() {
         world_->remove(*this);
 }
 
-Vec3 Collider::abs_scale(Vec3 s) {
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
-
-Vec3 Collider::scaled_center_world(const physics::Pose& pose, Vec3 scale) const {
-    Vec3 local(center.x * scale.x, center.y * scale.y, center.z * scale.z);
-    return pose.position + pose.rotation * local;
-}
-
 }  // namespace vexo

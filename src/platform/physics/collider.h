@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/component.h"
@@ -29,7 +30,13 @@ class Collider : public Reflected<Collider> {
     Vec3 center;  // offset from the object's origin, in its axes
 
     // The shape in the world for an object pose and scale; world_shape() for the current.
-    virtual physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const = 0;
+    // place() makes it in `out`, which every step does for every moving collider.
+    virtual void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const = 0;
+    physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const {
+        physics::Shape shape;
+        place(pose, scale, shape);
+        return shape;
+    }
     // Everything of the collider's own that shape_at reads: a static collider whose
     // inputs and pose did not change since the last step keeps its shape of then.
     using ShapeInputs = std::array<float, 8>;
@@ -42,8 +49,11 @@ class Collider : public Reflected<Collider> {
     void on_disable() override;
 
   protected:
-    static Vec3 abs_scale(Vec3 scale);
-    Vec3 scaled_center_world(const physics::Pose& pose, Vec3 scale) const;
+    static Vec3 abs_scale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+    Vec3 scaled_center_world(const physics::Pose& pose, Vec3 scale) const {
+        return pose.position +
+               pose.rotation * Vec3(center.x * scale.x, center.y * scale.y, center.z * scale.z);
+    }
 
   private:
     friend class PhysicsWorld;

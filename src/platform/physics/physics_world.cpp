@@ -247,7 +247,7 @@ void PhysicsWorld::refresh_proxies() {
             p.dynamic = p.body && p.body->is_dynamic();
             p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
             p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
-            p.shape = c.shape_at(physics::world_pose(object), object.local_scale());
+            c.place(physics::world_pose(object), object.local_scale(), p.shape);
             p.box = physics::bounds(p.shape);
             // A collider at an infinite or NaN place takes no part until it is back.
             p.valid = physics::is_finite(p.box);

@@ -33,6 +33,10 @@ struct Shape {
     static Shape sphere(Vec3 center, float radius);
     static Shape capsule(Vec3 center, Vec3 half_segment, float radius);
     static Shape box(Vec3 center, Quat rotation, Vec3 half_extents);
+    // The same, made in place: every field is set, as in a new shape.
+    void set_sphere(Vec3 center, float radius);
+    void set_capsule(Vec3 center, Vec3 half_segment, float radius);
+    void set_box(Vec3 center, Quat rotation, Vec3 half_extents);
 
     Vec3 segment_start() const { return center - half_segment; }
     Vec3 segment_end() const { return center + half_segment; }
@@ -41,31 +45,54 @@ struct Shape {
 };
 
 // Placing and bounding a shape is done for every moving collider at every step: inline.
+inline void Shape::set_sphere(Vec3 c, float r) {
+    kind = ShapeKind::Sphere;
+    center = c;
+    radius = r;
+    half_segment = {};
+    axes[0] = Vec3::right();
+    axes[1] = Vec3::up();
+    axes[2] = Vec3::forward();
+    half_extents = {};
+}
+
+inline void Shape::set_capsule(Vec3 c, Vec3 half, float r) {
+    kind = ShapeKind::Capsule;
+    center = c;
+    radius = r;
+    half_segment = half;
+    axes[0] = Vec3::right();
+    axes[1] = Vec3::up();
+    axes[2] = Vec3::forward();
+    half_extents = {};
+}
+
+inline void Shape::set_box(Vec3 c, Quat rotation, Vec3 half) {
+    kind = ShapeKind::Box;
+    center = c;
+    radius = 0;
+    half_segment = {};
+    axes[0] = rotation * Vec3::right();
+    axes[1] = rotation * Vec3::up();
+    axes[2] = rotation * Vec3::forward();
+    half_extents = half;
+}
+
 inline Shape Shape::sphere(Vec3 center, float radius) {
     Shape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = radius;
+    s.set_sphere(center, radius);
     return s;
 }
 
 inline Shape Shape::capsule(Vec3 center, Vec3 half_segment, float radius) {
     Shape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = center;
-    s.half_segment = half_segment;
-    s.radius = radius;
+    s.set_capsule(center, half_segment, radius);
     return s;
 }
 
 inline Shape Shape::box(Vec3 center, Quat rotation, Vec3 half_extents) {
     Shape s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    s.axes[0] = rotation * Vec3::right();
-    s.axes[1] = rotation * Vec3::up();
-    s.axes[2] = rotation * Vec3::forward();
-    s.half_extents = half_extents;
+    s.set_box(center, rotation, half_extents);
     return s;
 }
 

@@ -9,10 +9,10 @@ void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
     t.name("SphereCollider").field("radius", &SphereCollider::radius);
 }
 
-physics::Shape SphereCollider::shape_at(const physics::Pose& pose, Vec3 scale) const {
+void SphereCollider::place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const {
     Vec3 s = abs_scale(scale);
     float r = std::fabs(radius) * std::max(s.x, std::max(s.y, s.z));
-    return physics::Shape::sphere(scaled_center_world(pose, s), r);
+    out.set_sphere(scaled_center_world(pose, s), r);
 }
 
 }  // namespace vexo
