@@ -155,7 +155,9 @@ void PhysicsWorld::physics_step(double step) {
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
     const bool gravity_pulls = !(gravity == Vec3{});
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        prefetch_ahead(i);
+        Rigidbody* b = bodies_[i];
         GameObject& object = b->game_object();
         if (b->is_kinematic) {
             Vec3 p = object.position();
@@ -212,10 +214,26 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+void PhysicsWorld::prefetch_ahead(size_t body) const {
+    // A body and its object lie anywhere in memory: the body two spans on is asked for,
+    // and the object of the one a span on, whose body should be at hand by now.
+    if (body + 2 * kPrefetchAhead < bodies_.size())
+        __builtin_prefetch(bodies_[body + 2 * kPrefetchAhead]);
+    if (body + kPrefetchAhead < bodies_.size())
+        bodies_[body + kPrefetchAhead]->game_object().prefetch_pose();
+}
+
 void PhysicsWorld::refresh_proxies() {
     proxies_.resize(colliders_.size());
     loose_statics_ = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        // The colliders and their objects lie anywhere in memory: ask for those a few
+        // places on while this one is worked on (the proxy knows last step's object).
+        if (i + kPrefetchAhead < colliders_.size()) {
+            __builtin_prefetch(colliders_[i + kPrefetchAhead]);
+            if (const GameObject* ahead = proxies_[i + kPrefetchAhead].object)
+                ahead->prefetch_pose();
+        }
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         const GameObject& object = c.game_object();
