@@ -33,6 +33,14 @@ uint32_t morton_key(Vec3 p) {
     return uint32_t(physics::spread_bits(quantise(p.x)) | physics::spread_bits(quantise(p.z)) << 1);
 }
 
+// Asks for every cache line of *p ahead of a read.
+template <class T>
+void prefetch_object(const T* p) {
+    const auto* bytes = reinterpret_cast<const char*>(p);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
 Quat turned(Quat q, Vec3 w, float dt) {
     float rate = w.length();
@@ -226,6 +234,7 @@ void PhysicsWorld::prefetch_ahead(size_t body) const {
 void PhysicsWorld::refresh_proxies() {
     proxies_.resize(colliders_.size());
     loose_statics_ = 0;
+    moving_per_layer_ = {};
     for (size_t i = 0; i < colliders_.size(); ++i) {
         // The colliders and their objects lie anywhere in memory: ask for those a few
         // places on while this one is worked on (the proxy knows last step's object).
@@ -282,6 +291,7 @@ void PhysicsWorld::refresh_proxies() {
         if (p.body || !p.valid) {
             if (member)
                 static_gridded_[c.static_item_] = 0;
+            moving_per_layer_[size_t(p.layer)] += p.valid;
             continue;
         }
         if (member) {
@@ -292,8 +302,10 @@ void PhysicsWorld::refresh_proxies() {
             if (p.gridded && (!unchanged || retagged))
                 update_static_copy(c.static_item_, p);
         }
-        if (!p.gridded)
+        if (!p.gridded) {
             ++loose_statics_;
+            ++moving_per_layer_[size_t(p.layer)];
+        }
     }
 }
 
@@ -305,8 +317,8 @@ bool PhysicsWorld::static_grid_due() const {
     return !static_grid_built_ || steps_ - static_grid_built_at_ >= 16;
 }
 
-template <class Pick>
-void PhysicsWorld::sort_spatially(Pick wanted) {
+template <class Pick, class Other>
+void PhysicsWorld::sort_spatially(Pick wanted, Other other) {
     // Grid cells are spread over memory by their hash; visiting the colliders in the
     // order of where they are keeps a cell in cache while its neighbours use it. The
     // order changes nothing else: touches are sorted by their pair keys afterwards.
@@ -316,6 +328,8 @@ void PhysicsWorld::sort_spatially(Pick wanted) {
         if (wanted(p))
             spatial_order_.push_back(uint64_t(morton_key((p.box.min + p.box.max) * 0.5f)) << 32 |
                                      i);
+        else
+            other(i);
     }
     // The index in the low bits makes every key different: no order among equals to keep.
     physics::sort_by_key_unstable(spatial_order_, radix_scratch_, [](uint64_t v) { return v; });
@@ -340,7 +354,7 @@ void PhysicsWorld::rebuild_static_grid() {
     loose_statics_ = 0;
     static_grid_built_ = true;
     static_grid_built_at_ = steps_;
-    sort_spatially([](const Proxy& p) { return p.valid && !p.body; });
+    sort_spatially([](const Proxy& p) { return p.valid && !p.body; }, [](uint32_t) {});
     for (uint64_t entry : spatial_order_) {
         Proxy& p = proxies_[uint32_t(entry)];
         Collider& c = *p.collider;
@@ -348,6 +362,8 @@ void PhysicsWorld::rebuild_static_grid() {
         c.static_item_ = uint32_t(static_members_.size());
         static_members_.push_back({c.slot_, p.box});
         static_grid_.insert(c.static_item_, p.box, 0, 1u << p.layer);
+        if (!p.gridded)
+            --moving_per_layer_[size_t(p.layer)];  // counted as loose by refresh_proxies
         p.gridded = true;
         static_proxies_.push_back(p);
         static_gridded_.push_back(1);
@@ -364,25 +380,29 @@ void PhysicsWorld::find_touches() {
     // layer has. Layers that meet only a few others' colliders (a crowd of robots and the
     // player) are tested box against box: their order matters neither for speed nor for
     // the pairs' order (see consider_moving), so they are not sorted.
-    const auto moving = [](const Proxy& p) { return p.valid && !p.gridded; };
-    std::array<uint32_t, LayerMatrix::kLayers> per_layer{};
-    for (const Proxy& p : proxies_)
-        if (moving(p))
-            ++per_layer[size_t(p.layer)];
-    const physics::CellPairs::Meets grid = physics::CellPairs::grid_pairs(layer_meets_, per_layer);
+    const physics::CellPairs::Meets grid =
+        physics::CellPairs::grid_pairs(layer_meets_, moving_per_layer_);
     // Those that the grid takes, in spatial order and copied in that order: the pair
     // tests read their neighbours' proxies, which then sit near each other in memory
     // instead of anywhere in proxies_. The others are read where they are.
-    sort_spatially([&](const Proxy& p) { return moving(p) && grid[size_t(p.layer)]; });
+    direct_only_.clear();
+    sort_spatially([&](const Proxy& p) { return p.valid && !p.gridded && grid[size_t(p.layer)]; },
+                   [&](uint32_t i) {
+                       if (proxies_[i].valid && !proxies_[i].gridded)
+                           direct_only_.push_back(i);
+                   });
     ordered_.clear();
-    for (uint64_t entry : spatial_order_)
-        ordered_.push_back(proxies_[uint32_t(entry)]);
+    for (size_t k = 0; k < spatial_order_.size(); ++k) {
+        // A gather from anywhere in proxies_: ask for the proxies a few places on.
+        if (k + kPrefetchAhead < spatial_order_.size())
+            prefetch_object(&proxies_[uint32_t(spatial_order_[k + kPrefetchAhead])]);
+        ordered_.push_back(proxies_[uint32_t(spatial_order_[k])]);
+    }
     moving_.clear();
     for (uint32_t k = 0; k < ordered_.size(); ++k)
         moving_.push_back({&ordered_[k], uint32_t(spatial_order_[k])});
-    for (uint32_t i = 0; i < proxies_.size(); ++i)
-        if (moving(proxies_[i]) && !grid[size_t(proxies_[i].layer)])
-            moving_.push_back({&proxies_[i], i});
+    for (uint32_t i : direct_only_)
+        moving_.push_back({&proxies_[i], i});
     moving_pairs_.clear();
     for (uint32_t k = 0; k < moving_.size(); ++k) {
         const Proxy& p = *moving_[k].read;
@@ -411,8 +431,11 @@ void PhysicsWorld::find_touches() {
                                   [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
     unsorted_touches_.swap(touches_);
     touches_.clear();
-    for (const auto& [key, k] : touch_order_)
-        touches_.push_back(unsorted_touches_[k]);
+    for (size_t k = 0; k < touch_order_.size(); ++k) {
+        if (k + kPrefetchAhead < touch_order_.size())
+            prefetch_object(&unsorted_touches_[touch_order_[k + kPrefetchAhead].second]);
+        touches_.push_back(unsorted_touches_[touch_order_[k].second]);
+    }
 }
 
 bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) const {

@@ -192,9 +192,9 @@ class PhysicsWorld final : public EngineSystem {
     // The last look found none in cells that p's box is still within.
     bool knows_no_statics(const Proxy& p, const NoStatics& known) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
-    // curve over x and z.
-    template <class Pick>
-    void sort_spatially(Pick wanted);
+    // curve over x and z; other(index) is called for each of the rest, in order.
+    template <class Pick, class Other>
+    void sort_spatially(Pick wanted, Other other);
     // Two moving colliders (by index in moving_) in the order the narrow phase takes them.
     void consider_moving(uint32_t i, uint32_t j);
     void consider(const Proxy* a, const Proxy* b);
@@ -227,7 +227,11 @@ class PhysicsWorld final : public EngineSystem {
         uint32_t slot;
     };
     std::vector<Proxy> ordered_;
+    std::vector<uint32_t> direct_only_;  // moving proxies that the grid does not take
     std::vector<MovingProxy> moving_;
+    // Colliders of each layer that take part in the moving grid's pairs this step: those
+    // with a body and the static ones not in the static grid.
+    std::array<uint32_t, LayerMatrix::kLayers> moving_per_layer_{};
     std::vector<NoStatics> no_statics_;  // by proxy slot
     // Colliders with a body, and static ones not in the static grid, listed anew every
     // step, each in the group of its layer, so that a crowd on layers that never meet
