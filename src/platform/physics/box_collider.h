@@ -12,6 +12,7 @@ class BoxCollider final : public Reflected<BoxCollider, Collider> {
     Vec3 size = Vec3::one();  // full edge lengths
 
     void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const override;
+    float reach(Vec3 scale) const override;
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
     }

@@ -17,6 +17,15 @@ class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
     int direction = 1;
 
     void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const override;
+    float reach(Vec3 scale) const override;
+
+  private:
+    struct Dimensions {
+        Vec3 axis;
+        float radius;
+        float half_core;
+    };
+    Dimensions dimensions(Vec3 abs_scale) const;
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, radius, height, float(direction), 0, 0};
     }

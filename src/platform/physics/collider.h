@@ -32,6 +32,9 @@ class Collider : public Reflected<Collider> {
     // The shape in the world for an object pose and scale; world_shape() for the current.
     // place() makes it in `out`, which every step does for every moving collider.
     virtual void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const = 0;
+    // How far from the object's origin the shape reaches at most, for an object scale:
+    // a box around the origin this wide holds the shape however the object is turned.
+    virtual float reach(Vec3 scale) const = 0;
     physics::Shape shape_at(const physics::Pose& pose, Vec3 scale) const {
         physics::Shape shape;
         place(pose, scale, shape);
@@ -50,6 +53,9 @@ class Collider : public Reflected<Collider> {
 
   protected:
     static Vec3 abs_scale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+    Vec3 scaled_center(Vec3 scale) const {
+        return {center.x * scale.x, center.y * scale.y, center.z * scale.z};
+    }
     Vec3 scaled_center_world(const physics::Pose& pose, Vec3 scale) const {
         return pose.position +
                pose.rotation * Vec3(center.x * scale.x, center.y * scale.y, center.z * scale.z);

@@ -33,6 +33,16 @@ uint32_t morton_key(Vec3 p) {
     return uint32_t(physics::spread_bits(quantise(p.x)) | physics::spread_bits(quantise(p.z)) << 1);
 }
 
+// A box around `origin` that holds every point within `reach` of it, with room for the
+// rounding of the shape's own placement (a rotation and a sum, each off by a few units
+// of the last place of the figures involved).
+physics::Aabb reach_box(Vec3 origin, float reach) {
+    const float far = std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
+    const float half = reach * (1 + 1e-5f) + far * 1e-6f + 1e-6f;
+    const Vec3 h(half, half, half);
+    return {origin - h, origin + h};
+}
+
 // Asks for every cache line of *p ahead of a read.
 template <class T>
 void prefetch_object(const T* p) {
@@ -232,6 +242,9 @@ void PhysicsWorld::prefetch_ahead(size_t body) const {
 }
 
 void PhysicsWorld::refresh_proxies() {
+    const LayerMatrix& matrix = engine_.world().layer_collisions();
+    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+        layer_meets_[size_t(layer)] = matrix.row(layer);
     proxies_.resize(colliders_.size());
     loose_statics_ = 0;
     moving_per_layer_ = {};
@@ -274,8 +287,16 @@ void PhysicsWorld::refresh_proxies() {
             p.dynamic = p.body && p.body->is_dynamic();
             p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
             p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
-            c.place(physics::world_pose(object), object.local_scale(), p.shape);
-            p.box = physics::bounds(p.shape);
+            // A body on a layer that does not meet itself is mostly among colliders it
+            // never meets (a crowd of robots): a box around its object will do until the
+            // broad phase finds it a candidate.
+            p.exact = !p.body || (layer_meets_[size_t(layer)] & (1u << layer));
+            if (p.exact) {
+                c.place(physics::world_pose(object), object.local_scale(), p.shape);
+                p.box = physics::bounds(p.shape);
+            } else {
+                p.box = reach_box(object.position(), c.reach(object.local_scale()));
+            }
             // A collider at an infinite or NaN place takes no part until it is back.
             p.valid = physics::is_finite(p.box);
             p.level = moving_pairs_.level_for(p.box);
@@ -373,9 +394,6 @@ void PhysicsWorld::rebuild_static_grid() {
 void PhysicsWorld::find_touches() {
     if (static_grid_due())
         rebuild_static_grid();
-    const LayerMatrix& matrix = engine_.world().layer_collisions();
-    for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
-        layer_meets_[size_t(layer)] = matrix.row(layer);
     // Which pairs of layers go through the grid depends on how many moving colliders each
     // layer has. Layers that meet only a few others' colliders (a crowd of robots and the
     // player) are tested box against box: their order matters neither for speed nor for
@@ -448,16 +466,18 @@ bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) cons
            p.box.max.x * per_cell < known.cells[2] && p.box.max.z * per_cell < known.cells[3];
 }
 
-void PhysicsWorld::consider_statics(const Proxy& p, NoStatics& known) {
+void PhysicsWorld::consider_statics(Proxy& p, NoStatics& known) {
     const uint32_t meets = layer_meets_[size_t(p.layer)];
-    const bool candidates = static_grid_.query(p.box, 0, meets, [&](uint32_t item, int) {
+    // A copy: a candidate makes p exact, which changes its box during the query.
+    const physics::Aabb box = p.box;
+    const bool candidates = static_grid_.query(box, 0, meets, [&](uint32_t item, int) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
     known.epoch = 0;
     if (candidates)
         return;
-    const physics::SpatialHash::CellRange cells = static_grid_.cells_of(p.box, 0);
+    const physics::SpatialHash::CellRange cells = static_grid_.cells_of(box, 0);
     // Coordinates as floats are exact below 2^24; a body further out looks every step.
     constexpr int32_t kExact = 1 << 24;
     if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
@@ -473,8 +493,8 @@ void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
     // comes in one order, whatever found it: the lower layer first, then the finer
     // level, then the one earlier in spatial order (two of one layer meet only through
     // the grid, whose colliders come first in moving_, in spatial order).
-    const Proxy* a = moving_[i].read;
-    const Proxy* b = moving_[j].read;
+    Proxy* a = moving_[i].read;
+    Proxy* b = moving_[j].read;
     const bool a_first = a->layer != b->layer   ? a->layer < b->layer
                          : a->level != b->level ? a->level < b->level
                                                 : i < j;
@@ -484,7 +504,15 @@ void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
         consider(b, a);
 }
 
-void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
+void PhysicsWorld::make_exact(Proxy& p) const {
+    const GameObject& object = *p.object;
+    p.collider->place(physics::world_pose(object), object.local_scale(), p.shape);
+    p.box = physics::bounds(p.shape);
+    p.valid = physics::is_finite(p.box);
+    p.exact = true;
+}
+
+void PhysicsWorld::consider(Proxy* a, Proxy* b) {
     if (!a->body && !b->body)
         return;  // two static colliders
     if (a->body == b->body)
@@ -494,6 +522,15 @@ void PhysicsWorld::consider(const Proxy* a, const Proxy* b) {
     const bool trigger = a->trigger || b->trigger;
     if (!trigger && !a->dynamic && !b->dynamic)
         return;
+    if (!a->exact || !b->exact) {
+        if (!a->exact)
+            make_exact(*a);
+        if (!b->exact)
+            make_exact(*b);
+        // What the broad phase asks of every pair, now of the exact boxes.
+        if (!a->valid || !b->valid || !a->box.overlaps(b->box))
+            return;
+    }
     physics::Manifold m;
     if (!physics::collide(a->shape, b->shape, m))
         return;

@@ -128,8 +128,12 @@ class PhysicsWorld final : public EngineSystem {
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
-        bool valid = false;      // finite bounds: takes part in this step
-        bool gridded = false;    // static, and in the static grid exactly as it is now
+        bool valid = false;    // finite bounds: takes part in this step
+        bool gridded = false;  // static, and in the static grid exactly as it is now
+        // The shape, and the box and validity from it, are the collider's as it stands.
+        // A body's collider on a layer that never meets itself gets only a box around its
+        // object's origin that holds the shape however it is turned (see make_exact).
+        bool exact = true;
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
@@ -188,7 +192,7 @@ class PhysicsWorld final : public EngineSystem {
     void update_static_copy(uint32_t item, const Proxy& p);
     // Every static collider in the grid that the body's proxy `p` may touch; a look that
     // found none is remembered in `known`.
-    void consider_statics(const Proxy& p, NoStatics& known);
+    void consider_statics(Proxy& p, NoStatics& known);
     // The last look found none in cells that p's box is still within.
     bool knows_no_statics(const Proxy& p, const NoStatics& known) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
@@ -197,7 +201,13 @@ class PhysicsWorld final : public EngineSystem {
     void sort_spatially(Pick wanted, Other other);
     // Two moving colliders (by index in moving_) in the order the narrow phase takes them.
     void consider_moving(uint32_t i, uint32_t j);
-    void consider(const Proxy* a, const Proxy* b);
+    void consider(Proxy* a, Proxy* b);
+    // Gives a proxy that has only a box around its object the collider's own shape, box
+    // and validity: only a pair that the broad phase found needs them. What the broad
+    // phase did with the larger box changes nothing but the candidates it let through:
+    // consider() holds every pair to the exact boxes. Its level stays, which only orders
+    // a pair of one layer, and such a layer's colliders are always exact.
+    void make_exact(Proxy& p) const;
     // Gives the solver the body of a collider in a solid touch, once.
     void enlist_solver_body(const Proxy& p);
     void solve(float dt);
@@ -223,7 +233,7 @@ class PhysicsWorld final : public EngineSystem {
     // order in ordered_ for those that the grid takes, else proxies_ itself) and their
     // slot in proxies_.
     struct MovingProxy {
-        const Proxy* read;
+        Proxy* read;
         uint32_t slot;
     };
     std::vector<Proxy> ordered_;

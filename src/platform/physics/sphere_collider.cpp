@@ -15,4 +15,9 @@ void SphereCollider::place(const physics::Pose& pose, Vec3 scale, physics::Shape
     out.set_sphere(scaled_center_world(pose, s), r);
 }
 
+float SphereCollider::reach(Vec3 scale) const {
+    const Vec3 s = abs_scale(scale);
+    return scaled_center(s).length() + std::fabs(radius) * std::max(s.x, std::max(s.y, s.z));
+}
+
 }  // namespace vexo

@@ -12,6 +12,7 @@ class SphereCollider final : public Reflected<SphereCollider, Collider> {
     float radius = 0.5f;
 
     void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const override;
+    float reach(Vec3 scale) const override;
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
     }

@@ -147,7 +147,16 @@ TEST(CellPairs, ReportsEveryOverlapOnceForAnyMixOfGroupSizes) {
 // Every pair the world reports touching must be exactly what a test of all pairs finds,
 // also after static colliders moved, arrived and left between steps (the static grid is
 // kept across steps and rebuilt only now and then).
-TEST_F(PhysicsTest, TouchingPairsMatchATestOfEveryPair) {
+//
+// Run twice: with every layer meeting itself, and with none doing so, where bodies go
+// through the broad phase with a box around their object and get their exact shape only
+// as candidates.
+class TouchingPairs : public ::testing::TestWithParam<bool>, public PhysicsScene {};
+
+INSTANTIATE_TEST_SUITE_P(LayersMeetingThemselves, TouchingPairs, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+
+TEST_P(TouchingPairs, MatchATestOfEveryPair) {
     physics.settings().gravity = {};
     physics.settings().solver.velocity_iterations = 0;  // nothing moves: only detection
     physics.settings().solver.position_iterations = 0;
@@ -217,6 +226,9 @@ TEST_F(PhysicsTest, TouchingPairsMatchATestOfEveryPair) {
     for (int i = 0; i < 400; ++i)
         add(true);
     physics.set_layers_collide(1, 2, false);
+    if (!GetParam())
+        for (int layer = 0; layer < 3; ++layer)
+            physics.set_layers_collide(layer, layer, false);
     step();
     check("first step");
 
