@@ -107,12 +107,20 @@ bool usable(const Button& button) {
     return button.takes_touches();
 }
 
-void PlayerHands::glance(const std::function<void(Component&)>& also) {
+void PlayerHands::glance() {
     glanced_frame_ = engine_.clock().frame_count();
+    acted_ = false;
     on_screen_.clear();
     sticks_.clear();
+    watched_.clear();
     const TypeInfo& button_type = Button::static_type();
     const TypeInfo& stick_type = TouchJoystick::static_type();
+    const auto watched = [this](const TypeInfo& type) {
+        for (const TypeInfo* w : watch_)
+            if (type.is_a(*w))
+                return true;
+        return false;
+    };
     // Objects off screen, and those under a canvas that is not drawn, are skipped with
     // everything below them.
     const auto walk = [&](const GameObject& object, const auto& self) -> void {
@@ -121,18 +129,24 @@ void PlayerHands::glance(const std::function<void(Component&)>& also) {
         for (const auto& c : object.components()) {
             if (!c->is_active_and_enabled())
                 continue;
-            if (c->type().is_a(button_type))
+            const TypeInfo& type = c->type();
+            if (type.is_a(button_type))
                 on_screen_.emplace_back(static_cast<Button*>(c.get()));
-            else if (c->type().is_a(stick_type))
+            else if (type.is_a(stick_type))
                 sticks_.emplace_back(static_cast<TouchJoystick*>(c.get()));
-            else if (also)
-                also(*c);
+            else if (watched(type))
+                watched_.push_back(c.get());
         }
         for (const GameObject* child : object.children())
             self(*child, self);
     };
     for (const GameObject* root : engine_.world().roots())
         walk(*root, walk);
+}
+
+void PlayerHands::glance_unless_current() {
+    if (acted_ || glanced_frame_ != engine_.clock().frame_count())
+        glance();
 }
 
 void PlayerHands::glance_if_stale() {
@@ -196,12 +210,14 @@ Button* PlayerHands::find_labelled(std::string_view label, const GameObject* pan
 }
 
 bool PlayerHands::press(Button& button) {
+    acted();
     const bool went_through = button.click();
     presses_ += went_through ? 1 : 0;
     return went_through;
 }
 
 bool PlayerHands::hold(Button& button) {
+    acted();
     if (!button.pointer_down())
         return false;
     held_.emplace_back(button);
@@ -210,11 +226,13 @@ bool PlayerHands::hold(Button& button) {
 }
 
 bool PlayerHands::release(Button& button) {
+    acted();
     std::erase_if(held_, [&](const Ref<Button>& b) { return b.get() == &button || !b; });
     return button.pointer_up();
 }
 
 void PlayerHands::release_all() {
+    acted();
     std::vector<Ref<Button>> held;
     held.swap(held_);
     for (const Ref<Button>& b : held)
@@ -224,6 +242,7 @@ void PlayerHands::release_all() {
 
 bool PlayerHands::hold_stick(std::string_view horizontal_axis, float x, float y) {
     glance_if_stale();
+    acted();
     for (const Ref<TouchJoystick>& ref : sticks_) {
         TouchJoystick* stick = ref.get();
         if (!stick || !on_screen(*stick) || stick->horizontal_axis != horizontal_axis)
@@ -261,12 +280,14 @@ void PlayerHands::move(float x, float y) {
         return;
     engine_.input().set_axis("Horizontal", x);
     engine_.input().set_axis("Vertical", y);
+    acted();
 }
 
 void PlayerHands::look(float x) {
     x = std::clamp(x, -1.0f, 1.0f);
     if (!hold_stick("Mouse X", x, 0))
         engine_.input().set_axis("Mouse X", x);
+    acted();
 }
 
 bool PlayerHands::screen_taken() const {
@@ -281,6 +302,7 @@ void PlayerHands::let_go_of_sticks() {
     Input& input = engine_.input();
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X"})
         input.set_axis(axis, 0);
+    acted();
 }
 
 }  // namespace vexo::autopilot

@@ -147,6 +147,38 @@ void GameObject::set_rotation(Quat rotation) {
     world_stamp_ = pose_stamp_;
 }
 
+void GameObject::set_pose(Vec3 position, Quat rotation) {
+    rotation = rotation.normalized();
+    if (!parent_) {
+        const bool moved = !(local_position_ == position);
+        const bool turned = !(local_rotation_ == rotation);
+        if (!moved && !turned)
+            return;
+        if (moved)
+            local_position_ = position;
+        if (turned)
+            local_rotation_ = rotation;
+        pose_changed();
+        return;
+    }
+    refresh_world_pose();
+    const bool moved = !(world_position_ == position);
+    const bool turned = !(world_rotation_ == rotation);
+    if (!moved && !turned)
+        return;
+    const Quat to_local = parent_->rotation().conjugate();
+    if (turned) {
+        local_rotation_ = (to_local * rotation).normalized();
+        world_rotation_ = rotation;
+    }
+    if (moved) {
+        local_position_ = to_local * (position - parent_->position());
+        world_position_ = position;
+    }
+    pose_changed();
+    world_stamp_ = pose_stamp_;
+}
+
 Component& GameObject::add_component(const TypeInfo& type) {
     auto component = world_->new_component(type);
     assert(component && "cannot create an abstract component type");

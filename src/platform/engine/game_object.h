@@ -65,6 +65,9 @@ class GameObject final : public SceneEntity {
         return world_rotation_;
     }
     void set_rotation(Quat rotation);
+    // Both at once, as set_rotation and then set_position would leave them: one look at
+    // the parent and one new stamp for a mover that turns and steps each frame.
+    void set_pose(Vec3 position, Quat rotation);
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
