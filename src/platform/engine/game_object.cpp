@@ -98,6 +98,14 @@ bool GameObject::survives_scene_loads() const {
 
 void GameObject::pose_changed() {
     pose_stamp_ = ++world_->pose_clock_;
+    // The clock only grows: the new stamp is the newest above everything below.
+    stamp_subtree(pose_stamp_);
+}
+
+void GameObject::stamp_subtree(uint64_t stamp) {
+    stamp_above_ = stamp;
+    for (GameObject* child : children_)
+        child->stamp_subtree(stamp);
 }
 
 void GameObject::recompute_world_pose(uint64_t newest) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,10 +130,8 @@ class GameObject final : public SceneEntity {
     // The newest pose stamp of this object and those above it: it changes whenever the
     // world pose may have (a pose on the way up set, a parent changed).
     uint64_t pose_stamp_above() const {
-        uint64_t newest = pose_stamp_;
-        for (const GameObject* o = parent_; o; o = o->parent_)
-            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
-        return newest;
+        assert(stamp_above_ == newest_stamp_up_the_chain() && "a pose change missed below");
+        return stamp_above_;
     }
 
     bool is_template() const { return template_; }
@@ -146,6 +146,14 @@ class GameObject final : public SceneEntity {
     uint32_t root_scene_id() const;
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
+    // Hands the newest stamp down to this object and everything below it.
+    void stamp_subtree(uint64_t stamp);
+    uint64_t newest_stamp_up_the_chain() const {
+        uint64_t newest = pose_stamp_;
+        for (const GameObject* o = parent_; o; o = o->parent_)
+            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
+        return newest;
+    }
     // Brings the cached world pose up to date when this object or one above it changed.
     void refresh_world_pose() const {
         if (const uint64_t newest = pose_stamp_above(); newest != world_stamp_)
@@ -181,6 +189,10 @@ class GameObject final : public SceneEntity {
     // than the rotations and normalisations of every level. Stamps come from the world's
     // clock and only grow: the newest stamp up the chain tells whether anything moved.
     uint64_t pose_stamp_ = 0;
+    // The newest of pose_stamp_ and every stamp above, kept up to date by pose_changed
+    // on the way down: the objects that move have a handful of children, while poses
+    // are read far more often than they are set.
+    uint64_t stamp_above_ = 0;
     mutable uint64_t world_stamp_ = 0;
     mutable Vec3 world_position_;
     mutable Quat world_rotation_;
