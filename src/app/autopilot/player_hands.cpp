@@ -1,6 +1,7 @@
 #include "app/autopilot/player_hands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -107,12 +108,10 @@ bool usable(const Button& button) {
     return button.takes_touches();
 }
 
-void PlayerHands::glance() {
-    glanced_frame_ = engine_.clock().frame_count();
-    acted_ = false;
-    on_screen_.clear();
-    sticks_.clear();
-    watched_.clear();
+void PlayerHands::walk_tree(const GameObject& root, TreeLook& into) const {
+    into.buttons.clear();
+    into.sticks.clear();
+    into.watched.clear();
     const TypeInfo& button_type = Button::static_type();
     const TypeInfo& stick_type = TouchJoystick::static_type();
     const auto watched = [this](const TypeInfo& type) {
@@ -131,17 +130,56 @@ void PlayerHands::glance() {
                 continue;
             const TypeInfo& type = c->type();
             if (type.is_a(button_type))
-                on_screen_.emplace_back(static_cast<Button*>(c.get()));
+                into.buttons.emplace_back(static_cast<Button*>(c.get()));
             else if (type.is_a(stick_type))
-                sticks_.emplace_back(static_cast<TouchJoystick*>(c.get()));
+                into.sticks.emplace_back(static_cast<TouchJoystick*>(c.get()));
             else if (watched(type))
-                watched_.push_back(c.get());
+                into.watched.push_back(c.get());
         }
         for (const GameObject* child : object.children())
             self(*child, self);
     };
-    for (const GameObject* root : engine_.world().roots())
-        walk(*root, walk);
+    walk(root, walk);
+}
+
+void PlayerHands::glance() {
+    glanced_frame_ = engine_.clock().frame_count();
+    acted_ = false;
+    on_screen_.clear();
+    sticks_.clear();
+    watched_.clear();
+    const uint64_t look = ++looks_;
+    for (const GameObject* root : engine_.world().roots()) {
+        const Handle handle = root->handle();
+        TreeLook& tree = trees_[uint64_t(handle.generation) << 32 | handle.index];
+        if (tree.look == 0 || tree.layout_stamp != root->layout_stamp()) {
+            walk_tree(*root, tree);
+            tree.layout_stamp = root->layout_stamp();
+        }
+        tree.look = look;
+        on_screen_.insert(on_screen_.end(), tree.buttons.begin(), tree.buttons.end());
+        sticks_.insert(sticks_.end(), tree.sticks.begin(), tree.sticks.end());
+        watched_.insert(watched_.end(), tree.watched.begin(), tree.watched.end());
+    }
+    // Trees gone since (a shot, a wreck) are forgotten.
+    std::erase_if(trees_, [look](const auto& entry) { return entry.second.look != look; });
+#ifndef NDEBUG
+    // What was kept must be what a walk finds now.
+    TreeLook fresh, all;
+    for (const GameObject* root : engine_.world().roots()) {
+        walk_tree(*root, fresh);
+        all.buttons.insert(all.buttons.end(), fresh.buttons.begin(), fresh.buttons.end());
+        all.sticks.insert(all.sticks.end(), fresh.sticks.begin(), fresh.sticks.end());
+        all.watched.insert(all.watched.end(), fresh.watched.begin(), fresh.watched.end());
+    }
+    const auto same = [](const auto& a, const auto& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const auto& x, const auto& y) { return x.get() == y.get(); });
+    };
+    assert(same(all.buttons, on_screen_) && same(all.sticks, sticks_) &&
+           std::equal(all.watched.begin(), all.watched.end(), watched_.begin(), watched_.end()) &&
+           "a tree changed without a new layout stamp");
+#endif
 }
 
 void PlayerHands::glance_unless_current() {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -56,7 +57,10 @@ class PlayerHands {
     // The components of these types (and their subclasses) that each look notes too, for
     // a caller that looks for more than buttons: every enabled one on screen, in scene
     // order, in watched() until the next look.
-    void watch(std::vector<const TypeInfo*> types) { watch_ = std::move(types); }
+    void watch(std::vector<const TypeInfo*> types) {
+        watch_ = std::move(types);
+        trees_.clear();
+    }
     // Good until the end of the frame of the look, as nothing is destroyed before it.
     const std::vector<Component*>& watched() const { return watched_; }
 
@@ -99,6 +103,18 @@ class PlayerHands {
 
     void glance_if_stale();
 
+    // What one look found in one tree of the scene, kept while the tree's layout stamp
+    // says that a walk over it would find the same: most trees stay as they are from one
+    // look to the next, while shots and wrecks come and go as trees of their own.
+    struct TreeLook {
+        uint64_t layout_stamp = 0;
+        uint64_t look = 0;  // the last look that used it
+        std::vector<Ref<Button>> buttons;
+        std::vector<Ref<TouchJoystick>> sticks;
+        std::vector<Component*> watched;
+    };
+    void walk_tree(const GameObject& root, TreeLook& into) const;
+
     // Whatever the hands do may change the screen: the next glance_unless_current looks.
     void acted() { acted_ = true; }
 
@@ -109,6 +125,8 @@ class PlayerHands {
     std::vector<Ref<TouchJoystick>> sticks_;
     std::vector<const TypeInfo*> watch_;
     std::vector<Component*> watched_;
+    std::unordered_map<uint64_t, TreeLook> trees_;  // by the root's handle
+    uint64_t looks_ = 0;
     std::vector<Ref<Button>> held_;
     int presses_ = 0;
 };

@@ -24,6 +24,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     Vec3 world_position = position();
     Quat world_rotation = rotation();
     uint32_t scene = root_scene_id();
+    world_->layout_changed(*this);  // the tree it leaves
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -39,6 +40,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
         scene_id_ = scene;
         world_->roots_.push_back(this);
     }
+    world_->layout_changed(*this);  // and the one it joins
     if (keep_world_pose) {
         set_position(world_position);
         set_rotation(world_rotation);

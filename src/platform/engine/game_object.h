@@ -134,6 +134,11 @@ class GameObject final : public SceneEntity {
         return stamp_above_;
     }
 
+    // Changes whenever a walk over this object's tree may find something else: an object
+    // or component in it switched on or off, added, taken away or moved to another
+    // parent. Kept on roots, for callers that remember what they found in a tree.
+    uint64_t layout_stamp() const { return layout_stamp_; }
+
     bool is_template() const { return template_; }
     bool survives_scene_loads() const;
     uint32_t scene_id() const { return root_scene_id(); }
@@ -188,6 +193,7 @@ class GameObject final : public SceneEntity {
     // a pose on the way up changed since, so reading it costs a walk up the stamps rather
     // than the rotations and normalisations of every level. Stamps come from the world's
     // clock and only grow: the newest stamp up the chain tells whether anything moved.
+    uint64_t layout_stamp_ = 0;  // see layout_stamp(); on roots
     uint64_t pose_stamp_ = 0;
     // The newest of pose_stamp_ and every stamp above, kept up to date by pose_changed
     // on the way down: the objects that move have a handful of children, while poses
