@@ -35,17 +35,22 @@ void Enemy_Attack::update() {
     if (!player || !player->active_in_hierarchy())
         return;
     GameObject& self = game_object();
+    const float delta_time = engine().clock().delta_time();
     Vec3 to_player = player->position() - self.position();
     to_player.y = 0;  // robots walk on the ground, whatever flies above them
     const float distance = to_player.length();
     if (distance > 1e-4f) {
         const Vec3 heading = to_player * (1.0f / distance);
-        self.set_rotation(Quat::look_rotation(heading));
-        const float step = MoveSpeed * engine().clock().delta_time();
-        if (distance > StopDistance)
-            self.set_position(self.position() + heading * std::min(step, distance - StopDistance));
+        const Quat facing = Quat::look_rotation(heading);
+        if (distance > StopDistance) {
+            const float step = MoveSpeed * delta_time;
+            self.set_pose(self.position() + heading * std::min(step, distance - StopDistance),
+                          facing);
+        } else {
+            self.set_rotation(facing);
+        }
     }
-    cooldown_ -= engine().clock().delta_time();
+    cooldown_ -= delta_time;
     if (distance <= FireRange && cooldown_ <= 0) {
         Fire();
         cooldown_ = FireInterval;

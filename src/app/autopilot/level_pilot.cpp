@@ -118,6 +118,10 @@ struct Sighting {
 
 }  // namespace
 
+void LevelPilot::watch_the_field() {
+    hands_.watch({&Enemy::static_type(), &Coin::static_type(), &RoadTriger::static_type()});
+}
+
 void LevelPilot::on_scene_loaded(double now) {
     hands_.release_all();
     hands_.let_go_of_sticks();
@@ -483,21 +487,23 @@ void LevelPilot::fight(Game_Manager& game, GameObject& hero, double now) {
     const TypeInfo& coin_type = Coin::static_type();
     const TypeInfo& road_type = RoadTriger::static_type();
     const std::optional<placements::RoadForm> form = placements::form_of_object(hero.name());
-    hands_.glance([&](Component& c) {
-        if (c.type().is_a(enemy_type)) {
-            enemies.consider(c.game_object(), at);
-        } else if (c.type().is_a(coin_type)) {
-            coins.consider(c.game_object(), at);
-        } else if (c.type().is_a(road_type)) {
+    // The look that found no road offer on screen, when nothing was pressed since.
+    hands_.glance_unless_current();
+    for (Component* c : hands_.watched()) {
+        if (c->type().is_a(enemy_type)) {
+            enemies.consider(c->game_object(), at);
+        } else if (c->type().is_a(coin_type)) {
+            coins.consider(c->game_object(), at);
+        } else if (c->type().is_a(road_type)) {
             // Only a road that offers another form than the one on show opens its offer.
-            const auto& road = static_cast<const RoadTriger&>(c);
+            const auto& road = static_cast<const RoadTriger&>(*c);
             for (placements::RoadForm offered : placements::kRoadForms)
                 if (placements::offers(road, offered) && form && offered != *form) {
-                    roads.push_back(&c.game_object());
+                    roads.push_back(&c->game_object());
                     break;
                 }
         }
-    });
+    }
     GameObject* enemy = enemies.object;
     GameObject* coin = coins.object;
     const float enemy_distance = enemies.distance;

@@ -46,6 +46,7 @@ class LevelPilot {
           summary_(summary),
           style_(style) {
         pacing_.set_scale(style.reaction);
+        watch_the_field();
     }
 
     void on_scene_loaded(double now);
@@ -58,6 +59,8 @@ class LevelPilot {
     enum class Phase { Starting, Playing, Over };
     enum class RoadChoice { Watch, Skip, RunOut };
 
+    // Has every look note the enemies, coins and road triggers that fight goes for.
+    void watch_the_field();
     void follow_rewards(Game_Manager& game, double now, bool ad_on_screen);
     void watch_intro(Game_Manager& game, double now);
     void end_level(Game_Manager& game, bool won, double now);

@@ -1,6 +1,7 @@
 #include "app/autopilot/player_hands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -107,12 +108,18 @@ bool usable(const Button& button) {
     return button.takes_touches();
 }
 
-void PlayerHands::glance(const std::function<void(Component&)>& also) {
-    glanced_frame_ = engine_.clock().frame_count();
-    on_screen_.clear();
-    sticks_.clear();
+void PlayerHands::walk_tree(const GameObject& root, TreeLook& into) const {
+    into.buttons.clear();
+    into.sticks.clear();
+    into.watched.clear();
     const TypeInfo& button_type = Button::static_type();
     const TypeInfo& stick_type = TouchJoystick::static_type();
+    const auto watched = [this](const TypeInfo& type) {
+        for (const TypeInfo* w : watch_)
+            if (type.is_a(*w))
+                return true;
+        return false;
+    };
     // Objects off screen, and those under a canvas that is not drawn, are skipped with
     // everything below them.
     const auto walk = [&](const GameObject& object, const auto& self) -> void {
@@ -121,18 +128,63 @@ void PlayerHands::glance(const std::function<void(Component&)>& also) {
         for (const auto& c : object.components()) {
             if (!c->is_active_and_enabled())
                 continue;
-            if (c->type().is_a(button_type))
-                on_screen_.emplace_back(static_cast<Button*>(c.get()));
-            else if (c->type().is_a(stick_type))
-                sticks_.emplace_back(static_cast<TouchJoystick*>(c.get()));
-            else if (also)
-                also(*c);
+            const TypeInfo& type = c->type();
+            if (type.is_a(button_type))
+                into.buttons.emplace_back(static_cast<Button*>(c.get()));
+            else if (type.is_a(stick_type))
+                into.sticks.emplace_back(static_cast<TouchJoystick*>(c.get()));
+            else if (watched(type))
+                into.watched.push_back(c.get());
         }
         for (const GameObject* child : object.children())
             self(*child, self);
     };
-    for (const GameObject* root : engine_.world().roots())
-        walk(*root, walk);
+    walk(root, walk);
+}
+
+void PlayerHands::glance() {
+    glanced_frame_ = engine_.clock().frame_count();
+    acted_ = false;
+    on_screen_.clear();
+    sticks_.clear();
+    watched_.clear();
+    const uint64_t look = ++looks_;
+    for (const GameObject* root : engine_.world().roots()) {
+        const Handle handle = root->handle();
+        TreeLook& tree = trees_[uint64_t(handle.generation) << 32 | handle.index];
+        if (tree.look == 0 || tree.layout_stamp != root->layout_stamp()) {
+            walk_tree(*root, tree);
+            tree.layout_stamp = root->layout_stamp();
+        }
+        tree.look = look;
+        on_screen_.insert(on_screen_.end(), tree.buttons.begin(), tree.buttons.end());
+        sticks_.insert(sticks_.end(), tree.sticks.begin(), tree.sticks.end());
+        watched_.insert(watched_.end(), tree.watched.begin(), tree.watched.end());
+    }
+    // Trees gone since (a shot, a wreck) are forgotten.
+    std::erase_if(trees_, [look](const auto& entry) { return entry.second.look != look; });
+#ifndef NDEBUG
+    // What was kept must be what a walk finds now.
+    TreeLook fresh, all;
+    for (const GameObject* root : engine_.world().roots()) {
+        walk_tree(*root, fresh);
+        all.buttons.insert(all.buttons.end(), fresh.buttons.begin(), fresh.buttons.end());
+        all.sticks.insert(all.sticks.end(), fresh.sticks.begin(), fresh.sticks.end());
+        all.watched.insert(all.watched.end(), fresh.watched.begin(), fresh.watched.end());
+    }
+    const auto same = [](const auto& a, const auto& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const auto& x, const auto& y) { return x.get() == y.get(); });
+    };
+    assert(same(all.buttons, on_screen_) && same(all.sticks, sticks_) &&
+           std::equal(all.watched.begin(), all.watched.end(), watched_.begin(), watched_.end()) &&
+           "a tree changed without a new layout stamp");
+#endif
+}
+
+void PlayerHands::glance_unless_current() {
+    if (acted_ || glanced_frame_ != engine_.clock().frame_count())
+        glance();
 }
 
 void PlayerHands::glance_if_stale() {
@@ -196,12 +248,14 @@ Button* PlayerHands::find_labelled(std::string_view label, const GameObject* pan
 }
 
 bool PlayerHands::press(Button& button) {
+    acted();
     const bool went_through = button.click();
     presses_ += went_through ? 1 : 0;
     return went_through;
 }
 
 bool PlayerHands::hold(Button& button) {
+    acted();
     if (!button.pointer_down())
         return false;
     held_.emplace_back(button);
@@ -210,11 +264,13 @@ bool PlayerHands::hold(Button& button) {
 }
 
 bool PlayerHands::release(Button& button) {
+    acted();
     std::erase_if(held_, [&](const Ref<Button>& b) { return b.get() == &button || !b; });
     return button.pointer_up();
 }
 
 void PlayerHands::release_all() {
+    acted();
     std::vector<Ref<Button>> held;
     held.swap(held_);
     for (const Ref<Button>& b : held)
@@ -224,6 +280,7 @@ void PlayerHands::release_all() {
 
 bool PlayerHands::hold_stick(std::string_view horizontal_axis, float x, float y) {
     glance_if_stale();
+    acted();
     for (const Ref<TouchJoystick>& ref : sticks_) {
         TouchJoystick* stick = ref.get();
         if (!stick || !on_screen(*stick) || stick->horizontal_axis != horizontal_axis)
@@ -261,12 +318,14 @@ void PlayerHands::move(float x, float y) {
         return;
     engine_.input().set_axis("Horizontal", x);
     engine_.input().set_axis("Vertical", y);
+    acted();
 }
 
 void PlayerHands::look(float x) {
     x = std::clamp(x, -1.0f, 1.0f);
     if (!hold_stick("Mouse X", x, 0))
         engine_.input().set_axis("Mouse X", x);
+    acted();
 }
 
 bool PlayerHands::screen_taken() const {
@@ -281,6 +340,7 @@ void PlayerHands::let_go_of_sticks() {
     Input& input = engine_.input();
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X"})
         input.set_axis(axis, 0);
+    acted();
 }
 
 }  // namespace vexo::autopilot

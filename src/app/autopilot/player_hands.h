@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -48,9 +49,20 @@ class PlayerHands {
     // this look until the next one (each use checks again that the button is still
     // usable), so that a decision costs one walk over the scene instead of one per
     // question. Without a look in this frame, the first question takes one.
-    // `also` sees every other enabled component on screen in the same walk, for a
-    // caller that looks for more than buttons.
-    void glance(const std::function<void(Component&)>& also = {});
+    void glance();
+    // A look as glance takes it, unless this frame's last look still shows the screen as
+    // it is: the hands have done nothing since (only they change the game between two
+    // frames).
+    void glance_unless_current();
+    // The components of these types (and their subclasses) that each look notes too, for
+    // a caller that looks for more than buttons: every enabled one on screen, in scene
+    // order, in watched() until the next look.
+    void watch(std::vector<const TypeInfo*> types) {
+        watch_ = std::move(types);
+        trees_.clear();
+    }
+    // Good until the end of the frame of the look, as nothing is destroyed before it.
+    const std::vector<Component*>& watched() const { return watched_; }
 
     // Every button a player could use right now, in scene order.
     std::vector<Button*> usable_buttons();
@@ -91,10 +103,30 @@ class PlayerHands {
 
     void glance_if_stale();
 
+    // What one look found in one tree of the scene, kept while the tree's layout stamp
+    // says that a walk over it would find the same: most trees stay as they are from one
+    // look to the next, while shots and wrecks come and go as trees of their own.
+    struct TreeLook {
+        uint64_t layout_stamp = 0;
+        uint64_t look = 0;  // the last look that used it
+        std::vector<Ref<Button>> buttons;
+        std::vector<Ref<TouchJoystick>> sticks;
+        std::vector<Component*> watched;
+    };
+    void walk_tree(const GameObject& root, TreeLook& into) const;
+
+    // Whatever the hands do may change the screen: the next glance_unless_current looks.
+    void acted() { acted_ = true; }
+
     Engine& engine_;
     uint64_t glanced_frame_ = UINT64_MAX;
+    bool acted_ = false;  // since the last look
     std::vector<Ref<Button>> on_screen_;
     std::vector<Ref<TouchJoystick>> sticks_;
+    std::vector<const TypeInfo*> watch_;
+    std::vector<Component*> watched_;
+    std::unordered_map<uint64_t, TreeLook> trees_;  // by the root's handle
+    uint64_t looks_ = 0;
     std::vector<Ref<Button>> held_;
     int presses_ = 0;
 };

@@ -24,6 +24,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     Vec3 world_position = position();
     Quat world_rotation = rotation();
     uint32_t scene = root_scene_id();
+    world_->layout_changed(*this);  // the tree it leaves
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -39,6 +40,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
         scene_id_ = scene;
         world_->roots_.push_back(this);
     }
+    world_->layout_changed(*this);  // and the one it joins
     if (keep_world_pose) {
         set_position(world_position);
         set_rotation(world_rotation);
@@ -98,6 +100,14 @@ bool GameObject::survives_scene_loads() const {
 
 void GameObject::pose_changed() {
     pose_stamp_ = ++world_->pose_clock_;
+    // The clock only grows: the new stamp is the newest above everything below.
+    stamp_subtree(pose_stamp_);
+}
+
+void GameObject::stamp_subtree(uint64_t stamp) {
+    stamp_above_ = stamp;
+    for (GameObject* child : children_)
+        child->stamp_subtree(stamp);
 }
 
 void GameObject::recompute_world_pose(uint64_t newest) const {
@@ -144,6 +154,38 @@ void GameObject::set_rotation(Quat rotation) {
     local_rotation_ = (parent_->rotation().conjugate() * rotation).normalized();
     pose_changed();
     world_rotation_ = rotation;
+    world_stamp_ = pose_stamp_;
+}
+
+void GameObject::set_pose(Vec3 position, Quat rotation) {
+    rotation = rotation.normalized();
+    if (!parent_) {
+        const bool moved = !(local_position_ == position);
+        const bool turned = !(local_rotation_ == rotation);
+        if (!moved && !turned)
+            return;
+        if (moved)
+            local_position_ = position;
+        if (turned)
+            local_rotation_ = rotation;
+        pose_changed();
+        return;
+    }
+    refresh_world_pose();
+    const bool moved = !(world_position_ == position);
+    const bool turned = !(world_rotation_ == rotation);
+    if (!moved && !turned)
+        return;
+    const Quat to_local = parent_->rotation().conjugate();
+    if (turned) {
+        local_rotation_ = (to_local * rotation).normalized();
+        world_rotation_ = rotation;
+    }
+    if (moved) {
+        local_position_ = to_local * (position - parent_->position());
+        world_position_ = position;
+    }
+    pose_changed();
     world_stamp_ = pose_stamp_;
 }
 

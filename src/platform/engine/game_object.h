@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +67,9 @@ class GameObject final : public SceneEntity {
         return world_rotation_;
     }
     void set_rotation(Quat rotation);
+    // Both at once, as set_rotation and then set_position would leave them: one look at
+    // the parent and one new stamp for a mover that turns and steps each frame.
+    void set_pose(Vec3 position, Quat rotation);
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
@@ -133,11 +138,14 @@ class GameObject final : public SceneEntity {
     // The newest pose stamp of this object and those above it: it changes whenever the
     // world pose may have (a pose on the way up set, a parent changed).
     uint64_t pose_stamp_above() const {
-        uint64_t newest = pose_stamp_;
-        for (const GameObject* o = parent_; o; o = o->parent_)
-            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
-        return newest;
+        assert(stamp_above_ == newest_stamp_up_the_chain() && "a pose change missed below");
+        return stamp_above_;
     }
+
+    // Changes whenever a walk over this object's tree may find something else: an object
+    // or component in it switched on or off, added, taken away or moved to another
+    // parent. Kept on roots, for callers that remember what they found in a tree.
+    uint64_t layout_stamp() const { return layout_stamp_; }
 
     bool is_template() const { return template_; }
     bool survives_scene_loads() const;
@@ -151,6 +159,14 @@ class GameObject final : public SceneEntity {
     uint32_t root_scene_id() const;
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
+    // Hands the newest stamp down to this object and everything below it.
+    void stamp_subtree(uint64_t stamp);
+    uint64_t newest_stamp_up_the_chain() const {
+        uint64_t newest = pose_stamp_;
+        for (const GameObject* o = parent_; o; o = o->parent_)
+            newest = newest > o->pose_stamp_ ? newest : o->pose_stamp_;
+        return newest;
+    }
     // Brings the cached world pose up to date when this object or one above it changed.
     void refresh_world_pose() const {
         if (const uint64_t newest = pose_stamp_above(); newest != world_stamp_)
@@ -185,7 +201,12 @@ class GameObject final : public SceneEntity {
     // a pose on the way up changed since, so reading it costs a walk up the stamps rather
     // than the rotations and normalisations of every level. Stamps come from the world's
     // clock and only grow: the newest stamp up the chain tells whether anything moved.
+    uint64_t layout_stamp_ = 0;  // see layout_stamp(); on roots
     uint64_t pose_stamp_ = 0;
+    // The newest of pose_stamp_ and every stamp above, kept up to date by pose_changed
+    // on the way down: the objects that move have a handful of children, while poses
+    // are read far more often than they are set.
+    uint64_t stamp_above_ = 0;
     mutable uint64_t world_stamp_ = 0;
     mutable Vec3 world_position_;
     mutable Quat world_rotation_;

@@ -33,19 +33,7 @@ Quat Quat::euler(float x_degrees, float y_degrees, float z_degrees) {
     return (yaw * pitch * roll).normalized();
 }
 
-Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
-    // Callers mostly pass a direction already of unit length: no second square root then.
-    Vec3 f = std::fabs(forward.length_squared() - 1.0f) < 1e-6f ? forward : forward.normalized();
-    if (f.length_squared() < 1e-12f)
-        return identity();
-    if (f.y == 0 && up == Vec3::up()) {
-        // A turn about the vertical alone (robots and cars facing their way on the
-        // ground): the rotation half-way between +z and f, with no matrix to convert.
-        const float w = 1.0f + f.z;
-        if (w > 1e-6f)
-            return Quat{0, f.x, 0, w}.normalized();
-        return {0, 1, 0, 0};
-    }
+Quat Quat::look_rotation_tilted(Vec3 f, Vec3 up) {
     Vec3 r = cross(up, f).normalized();
     if (r.length_squared() < 1e-12f)
         r = cross(Vec3::forward(), f).normalized();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace vexo {
 
@@ -46,6 +48,13 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 inline float distance(Vec3 a, Vec3 b) {
     return (a - b).length();
 }
+// The same bits in every coordinate. Unlike ==, +0 and -0 differ and a NaN matches
+// itself: what a cache of a function's results needs as its key.
+inline bool same_bits(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 // Unit quaternion. Euler angles are in degrees and, as in most game engines, applied
 // roll (z) first, then pitch (x), then yaw (y): q = yaw * pitch * roll.
@@ -57,7 +66,23 @@ struct Quat {
     static Quat euler(float x_degrees, float y_degrees, float z_degrees);
     static Quat euler(Vec3 degrees) { return euler(degrees.x, degrees.y, degrees.z); }
     // Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
-    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
+    // Inline for the turns about the vertical that robots and cars make every frame.
+    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up()) {
+        // Callers mostly pass a direction already of unit length: no second square root then.
+        const Vec3 f =
+            std::fabs(forward.length_squared() - 1.0f) < 1e-6f ? forward : forward.normalized();
+        if (f.length_squared() < 1e-12f)
+            return identity();
+        if (f.y == 0 && up == Vec3::up()) {
+            // A turn about the vertical alone: the rotation half-way between +z and f,
+            // with no matrix to convert.
+            const float w = 1.0f + f.z;
+            if (w > 1e-6f)
+                return Quat{0, f.x, 0, w}.normalized();
+            return {0, 1, 0, 0};
+        }
+        return look_rotation_tilted(f, up);
+    }
 
     Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
@@ -84,6 +109,10 @@ struct Quat {
     Vec3 euler_degrees() const;  // angles in [0, 360)
 
     bool operator==(const Quat&) const = default;
+
+  private:
+    // look_rotation for a unit forward with some height, or another up than +y.
+    static Quat look_rotation_tilted(Vec3 f, Vec3 up);
 };
 
 // True when the two rotations turn every vector the same way (q and -q are equal rotations).

@@ -105,6 +105,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool born) {
         object.scene_id_ = active_scene_id_;
         roots_.push_back(&object);
     }
+    layout_changed(object);
     return object;
 }
 
@@ -155,6 +156,7 @@ Component& World::attach(GameObject& object, std::unique_ptr<Component> componen
     c.object_ = &object;
     entities_.add(c);
     object.components_.push_back(std::move(component));
+    layout_changed(object);
     refresh(c);
     return c;
 }
@@ -176,6 +178,7 @@ void World::revive_object(GameObject& object, GameObject* parent) {
         object.scene_id_ = active_scene_id_;
         roots_.push_back(&object);
     }
+    layout_changed(object);
 }
 
 GameObject& World::copy_tree(const GameObject& from, GameObject* to_parent, GameObject* reuse) {
@@ -376,6 +379,7 @@ void World::refresh(Component& c) {
     bool want = c.enabled_ && c.awoken_ && o.active_in_hierarchy_ && !c.destroying_;
     if (want && !c.on_) {
         c.on_ = true;
+        layout_changed(o);
         register_hooks(c);
         if (!c.started_ && !c.start_pending_) {
             c.start_pending_ = true;
@@ -384,6 +388,7 @@ void World::refresh(Component& c) {
         c.on_enable();
     } else if (!want && c.on_) {
         c.on_ = false;
+        layout_changed(o);
         unregister_hooks(c);
         c.on_disable();
     }
@@ -415,6 +420,7 @@ void World::update_activation(GameObject& object) {
             self(self, *o.children_[i], on);
     };
     settle(settle, object, parent_active);
+    layout_changed(object);
 
     if (!now_active)
         std::reverse(order.begin(), order.end());
@@ -618,6 +624,7 @@ void World::destroy_component_now(Component& c) {
     assert(it != o.components_.end());
     entities_.remove(c);
     o.components_.erase(it);
+    layout_changed(o);
 }
 
 void World::destroy_now(GameObject& object) {
@@ -661,6 +668,7 @@ void World::destroy_trees(const Handle* roots, size_t count) {
     children_first([&](GameObject& o) {
         o.destroyed_ = true;
         o.active_in_hierarchy_ = false;
+        layout_changed(o);
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             c.destroying_ = true;
@@ -721,9 +729,11 @@ static void erase_last(List& list, const GameObject* object) {
 
 void World::remove_from_parent_or_roots(GameObject& object) {
     if (object.parent_) {
+        layout_changed(*object.parent_);
         erase_last(object.parent_->children_, &object);
         object.parent_ = nullptr;
         object.pose_changed();
+        layout_changed(object);
     } else if (object.template_) {
         erase_last(templates_, &object);
     } else {

@@ -87,6 +87,8 @@ class World {
     // ---- Called by GameObject and Component ----
     void refresh(Component& component);
     void update_activation(GameObject& object);
+    // The tree that `object` is in looks different now (see GameObject::layout_stamp).
+    void layout_changed(GameObject& object) { object.root().layout_stamp_ = ++layout_clock_; }
     Component& attach(GameObject& object, std::unique_ptr<Component> component);
     // A new component of `type`, taken from the kept ones when there are any; null for
     // an abstract type.
@@ -183,7 +185,8 @@ class World {
     std::unordered_map<const TypeInfo*, ComponentPool> component_pools_;
     std::vector<std::string> layers_{"Default", "Player"};
     LayerMatrix layer_collisions_;
-    uint64_t pose_clock_ = 0;  // hands out GameObject pose stamps
+    uint64_t pose_clock_ = 0;    // hands out GameObject pose stamps
+    uint64_t layout_clock_ = 0;  // and layout stamps
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
     // update_activation's lists, one per nesting depth (a hook may switch objects too).

@@ -11,6 +11,7 @@ namespace vexo {
 class Engine;
 class GameObject;
 class TrafficVehicle;
+class Rigidbody;
 
 // The city traffic system's manager. It keeps the list of its vehicles (a vehicle's list
 // index is its place in `vehicles`), takes vehicles out of the traffic and, when
@@ -83,10 +84,16 @@ class TrafficVehicle : public Reflected<TrafficVehicle> {
     friend class TrafficManager;
     void take_out();
     void bring_back();
-    void face(Vec3 direction);
+    void face(Vec3 direction, Rigidbody* body);
     void fill_loop(std::vector<Vec3>& out) const;
+    // The loop to drive this step: `points` as they are, or the waypoints' positions.
+    const std::vector<Vec3>& current_loop();
 
     std::vector<Vec3> path_;  // kept between steps so that driving does not allocate
+    // The heading last turned to, and the direction it was made for.
+    Vec3 heading_for_;
+    Quat heading_;
+    bool has_heading_ = false;
     int next_ = 0;
     bool removed_ = false;
 };

@@ -50,20 +50,32 @@ void TrafficVehicle::on_destroy() {
         m->unregister_vehicle(*this);
 }
 
-void TrafficVehicle::face(Vec3 direction) {
+const std::vector<Vec3>& TrafficVehicle::current_loop() {
+    if (waypoints.empty())
+        return points;
+    fill_loop(path_);
+    return path_;
+}
+
+void TrafficVehicle::face(Vec3 direction, Rigidbody* body) {
     direction.y = 0;
     if (direction.length_squared() < 1e-10f)
         return;
-    Quat heading = Quat::look_rotation(direction.normalized());
-    if (auto* body = get_component<Rigidbody>())
-        body->move_rotation(heading);
+    // A car held up keeps the way it went: the same direction, bit for bit, turns to the
+    // same heading, so the last one is reused.
+    if (!has_heading_ || !same_bits(direction, heading_for_)) {
+        heading_ = Quat::look_rotation(direction.normalized());
+        heading_for_ = direction;
+        has_heading_ = true;
+    }
+    if (body)
+        body->move_rotation(heading_);
     else
-        game_object().set_rotation(heading);
+        game_object().set_rotation(heading_);
 }
 
 void TrafficVehicle::fixed_update() {
-    fill_loop(path_);
-    const std::vector<Vec3>& path = path_;
+    const std::vector<Vec3>& path = current_loop();
     if (path.empty())
         return;
     int count = int(path.size());
@@ -83,7 +95,7 @@ void TrafficVehicle::fixed_update() {
         }
         Vec3 dir = to.length_squared() > 1e-10f ? to.normalized() : Vec3();
         body->set_velocity({dir.x * speed, body->velocity.y, dir.z * speed});
-        face(dir);
+        face(dir, body);
         return;
     }
 
@@ -108,7 +120,7 @@ void TrafficVehicle::fixed_update() {
         next_ = (next_ + 1) % count;
     }
     move_object(self, body, position);
-    face(heading);
+    face(heading, body);
 }
 
 void TrafficVehicle::take_out() {

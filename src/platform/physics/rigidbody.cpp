@@ -77,16 +77,6 @@ Vec3 Rigidbody::local_velocity() const {
     return rotation().conjugate() * velocity;
 }
 
-void Rigidbody::move_position(Vec3 position) {
-    has_target_position_ = true;
-    target_position_ = position;
-}
-
-void Rigidbody::move_rotation(Quat rotation) {
-    has_target_rotation_ = true;
-    target_rotation_ = rotation.normalized();
-}
-
 Vec3 Rigidbody::position() const {
     return game_object().position();
 }

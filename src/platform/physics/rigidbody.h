@@ -55,8 +55,14 @@ class Rigidbody final : public Reflected<Rigidbody> {
 
     // Places the body at the next step, instead of the move its velocity would make
     // there (for a dynamic body the velocity still changes by gravity and forces).
-    void move_position(Vec3 position);
-    void move_rotation(Quat rotation);
+    void move_position(Vec3 position) {
+        has_target_position_ = true;
+        target_position_ = position;
+    }
+    void move_rotation(Quat rotation) {
+        has_target_rotation_ = true;
+        target_rotation_ = rotation.normalized();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
