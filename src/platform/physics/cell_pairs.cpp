@@ -23,13 +23,15 @@ void CellPairs::clear() {
 
 CellPairs::Meets CellPairs::grid_pairs(const Meets& meets,
                                        const std::array<uint32_t, kGroups>& counts) {
+    uint32_t present = 0;
+    for (uint32_t g = 0; g < kGroups; ++g)
+        present |= uint32_t(counts[g] != 0) << g;
     Meets grid{};
-    for (uint32_t g = 0; g < kGroups; ++g) {
-        if (!counts[g])
-            continue;
-        for (uint32_t met = meets[g]; met; met &= met - 1) {
+    for (uint32_t groups = present; groups; groups &= groups - 1) {
+        const auto g = uint32_t(__builtin_ctz(groups));
+        for (uint32_t met = meets[g] & present; met; met &= met - 1) {
             const auto h = uint32_t(__builtin_ctz(met));
-            if (h < g || !counts[h] || (h == g && counts[g] < 2))
+            if (h < g || (h == g && counts[g] < 2))
                 continue;
             // A group among itself always takes the grid: its own boxes grow as a square.
             const uint64_t direct_tests = uint64_t(counts[g]) * counts[h];

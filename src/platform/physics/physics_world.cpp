@@ -223,11 +223,14 @@ void PhysicsWorld::integrate(float dt) {
         b->velocity = v;
         b->angular_velocity = w;
 
-        object.set_position(b->has_target_position_ ? b->target_position_ : pose.position + v * dt);
+        const Vec3 position =
+            b->has_target_position_ ? b->target_position_ : pose.position + v * dt;
         if (b->has_target_rotation_)
-            object.set_rotation(b->target_rotation_);
+            object.set_pose(position, b->target_rotation_);
         else if (!(w == Vec3{}))
-            object.set_rotation(turned(pose.rotation, w, dt));
+            object.set_pose(position, turned(pose.rotation, w, dt));
+        else
+            object.set_position(position);
         b->clear_accumulators();
     }
 }
