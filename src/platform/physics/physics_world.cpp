@@ -297,6 +297,13 @@ void PhysicsWorld::refresh_proxies() {
             if (p.exact) {
                 c.place(physics::world_pose(object), object.local_scale(), p.shape);
                 p.box = physics::bounds(p.shape);
+            } else if (const GameObject* parent = object.parent();
+                       parent && &p.body->game_object() == parent) {
+                // A collider on a child of the body's object (a robot's hit capsule) is
+                // within its local offset of the body's object, whose pose the game has
+                // just set: the child's own world pose is not needed for the box.
+                p.box = reach_box(parent->position(),
+                                  c.reach(object.local_scale()) + object.local_position().length());
             } else {
                 p.box = reach_box(object.position(), c.reach(object.local_scale()));
             }

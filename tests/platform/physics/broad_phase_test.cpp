@@ -162,23 +162,33 @@ TEST_P(TouchingPairs, MatchATestOfEveryPair) {
     physics.settings().solver.position_iterations = 0;
     Lcg rng(11);
     std::vector<GameObject*> objects;
+    std::vector<GameObject*> holders;  // the object with each one's collider
     auto add = [&](bool may_have_body) {
         GameObject& o = object(numbered("O", objects.size()),
                                {rng.uniform(-30, 30), rng.uniform(-3, 3), rng.uniform(-30, 30)});
         o.set_rotation(Quat::euler(rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)));
-        o.set_layer(rng.below(3));
+        // A quarter hold their collider on a child, off their origin and turned its own way.
+        GameObject* holder = &o;
+        if (rng.below(4) == 0) {
+            holder = &world.create_object(numbered("C", objects.size()), &o);
+            holder->set_local_position(
+                {rng.uniform(-2, 2), rng.uniform(-2, 2), rng.uniform(-2, 2)});
+            holder->set_local_rotation(Quat::euler(rng.uniform(0, 360), rng.uniform(0, 360), 0));
+        }
+        holder->set_layer(rng.below(3));
         const float scale = rng.below(10) == 0 ? 20.0f : 1.0f;  // a few on coarser levels
         Collider* c = nullptr;
         switch (rng.below(3)) {
             case 0:
-                c = &sphere(o, rng.uniform(0.2f, 2) * scale);
+                c = &sphere(*holder, rng.uniform(0.2f, 2) * scale);
                 break;
             case 1:
-                c = &box(o, Vec3(rng.uniform(0.3f, 3), rng.uniform(0.3f, 3), rng.uniform(0.3f, 3)) *
-                                scale);
+                c = &box(
+                    *holder,
+                    Vec3(rng.uniform(0.3f, 3), rng.uniform(0.3f, 3), rng.uniform(0.3f, 3)) * scale);
                 break;
             default:
-                c = &capsule(o, rng.uniform(0.2f, 1) * scale, rng.uniform(0.5f, 4) * scale,
+                c = &capsule(*holder, rng.uniform(0.2f, 1) * scale, rng.uniform(0.5f, 4) * scale,
                              rng.below(3));
                 break;
         }
@@ -194,12 +204,13 @@ TEST_P(TouchingPairs, MatchATestOfEveryPair) {
                 break;
         }
         objects.push_back(&o);
+        holders.push_back(holder);
     };
     auto check = [&](const char* when) {
         std::vector<Collider*> colliders;
-        for (GameObject* o : objects)
-            if (o && o->active_in_hierarchy())
-                colliders.push_back(o->get_component<Collider>());
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i] && objects[i]->active_in_hierarchy())
+                colliders.push_back(holders[i]->get_component<Collider>());
         int expected_pairs = 0;
         for (size_t i = 0; i < colliders.size(); ++i) {
             for (size_t j = i + 1; j < colliders.size(); ++j) {
