@@ -307,8 +307,12 @@ void PhysicsWorld::refresh_proxies() {
             } else {
                 p.box = reach_box(object.position(), c.reach(object.local_scale()));
             }
-            // A collider at an infinite or NaN place takes no part until it is back.
+            // A collider at an infinite or NaN place takes no part until it is back. The
+            // box around an object at the edge of the floats' range may not be finite
+            // where the shape is: only the shape tells then.
             p.valid = physics::is_finite(p.box);
+            if (!p.valid && !p.exact)
+                make_exact(p);
             p.level = moving_pairs_.level_for(p.box);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
