@@ -45,17 +45,6 @@ struct Shape {
 };
 
 // Placing and bounding a shape is done for every moving collider at every step: inline.
-inline void Shape::set_sphere(Vec3 c, float r) {
-    kind = ShapeKind::Sphere;
-    center = c;
-    radius = r;
-    half_segment = {};
-    axes[0] = Vec3::right();
-    axes[1] = Vec3::up();
-    axes[2] = Vec3::forward();
-    half_extents = {};
-}
-
 inline void Shape::set_capsule(Vec3 c, Vec3 half, float r) {
     kind = ShapeKind::Capsule;
     center = c;
@@ -65,6 +54,11 @@ inline void Shape::set_capsule(Vec3 c, Vec3 half, float r) {
     axes[1] = Vec3::up();
     axes[2] = Vec3::forward();
     half_extents = {};
+}
+
+inline void Shape::set_sphere(Vec3 c, float r) {
+    set_capsule(c, {}, r);  // the fields a sphere leaves unset as a capsule of no length
+    kind = ShapeKind::Sphere;
 }
 
 inline void Shape::set_box(Vec3 c, Quat rotation, Vec3 half) {
