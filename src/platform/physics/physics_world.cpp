@@ -173,9 +173,7 @@ void PhysicsWorld::physics_step(double step) {
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
     const bool gravity_pulls = !(gravity == Vec3{});
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        prefetch_ahead(i);
-        Rigidbody* b = bodies_[i];
+    for (Rigidbody* b : bodies_) {
         GameObject& object = b->game_object();
         if (b->is_kinematic) {
             Vec3 p = object.position();
@@ -233,15 +231,6 @@ void PhysicsWorld::integrate(float dt) {
             object.set_position(position);
         b->clear_accumulators();
     }
-}
-
-void PhysicsWorld::prefetch_ahead(size_t body) const {
-    // A body and its object lie anywhere in memory: the body two spans on is asked for,
-    // and the object of the one a span on, whose body should be at hand by now.
-    if (body + 2 * kPrefetchAhead < bodies_.size())
-        __builtin_prefetch(bodies_[body + 2 * kPrefetchAhead]);
-    if (body + kPrefetchAhead < bodies_.size())
-        bodies_[body + kPrefetchAhead]->game_object().prefetch_pose();
 }
 
 void PhysicsWorld::refresh_proxies() {
@@ -488,9 +477,11 @@ void PhysicsWorld::consider_statics(Proxy& p, NoStatics& known) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
-    known.epoch = 0;
-    if (candidates)
+    if (candidates) {
+        if (known.epoch != 0)
+            known.epoch = 0;  // a write only when it changes: most bodies of a big scene are here
         return;
+    }
     const physics::SpatialHash::CellRange cells = static_grid_.cells_of(box, 0);
     // Coordinates as floats are exact below 2^24; a body further out looks every step.
     constexpr int32_t kExact = 1 << 24;

@@ -179,9 +179,8 @@ class PhysicsWorld final : public EngineSystem {
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
 
-    // How many places on a pass over bodies or colliders asks for their memory.
+    // How many places on a pass over colliders or a gather asks for their memory.
     static constexpr size_t kPrefetchAhead = 8;
-    void prefetch_ahead(size_t body) const;
     void integrate(float dt);
     void refresh_proxies();
     void find_touches();
