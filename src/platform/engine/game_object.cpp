@@ -1,6 +1,8 @@
 #include "platform/engine/game_object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "platform/engine/world.h"
 
@@ -106,14 +108,44 @@ void GameObject::pose_changed() {
 
 void GameObject::stamp_subtree(uint64_t stamp) {
     stamp_above_ = stamp;
-    for (GameObject* child : children_)
-        child->stamp_subtree(stamp);
+    for (GameObject* child : children_) {
+        if (child->children_.empty())
+            child->stamp_above_ = stamp;  // most are leaves: no call for them
+        else
+            child->stamp_subtree(stamp);
+    }
 }
+
+namespace {
+// Placed at its parent's origin and not turned: every coordinate +0, the rotation the
+// identity, bit for bit.
+bool at_parent_origin(Vec3 position, Quat rotation) {
+    return same_bits(position, Vec3{}) && same_bits({rotation.x, rotation.y, rotation.z}, {}) &&
+           std::bit_cast<uint32_t>(rotation.w) == std::bit_cast<uint32_t>(1.0f);
+}
+
+// A rotation that turning by the identity gives back bit for bit: finite, and with no
+// -0 part (for one, the signs of the zero products would decide the result's).
+bool kept_by_identity(Quat q) {
+    for (const float part : {q.x, q.y, q.z, q.w})
+        if (!std::isfinite(part) || std::bit_cast<uint32_t>(part) == 0x80000000u)
+            return false;
+    return true;
+}
+}  // namespace
 
 void GameObject::recompute_world_pose(uint64_t newest) const {
     const Quat parent_rotation = parent_->rotation();
-    world_position_ = parent_->position() + parent_rotation * local_position_;
-    world_rotation_ = (parent_rotation * local_rotation_).normalized();
+    if (at_parent_origin(local_position_, local_rotation_) && kept_by_identity(parent_rotation)) {
+        // What the full formula gives then, without its products: the parent's rotation
+        // turns a zero offset into +0s, and the identity leaves the rotation as it is.
+        // Colliders on a moving robot's child are read so every physics step.
+        world_position_ = parent_->position() + Vec3{};
+        world_rotation_ = parent_rotation.normalized();
+    } else {
+        world_position_ = parent_->position() + parent_rotation * local_position_;
+        world_rotation_ = (parent_rotation * local_rotation_).normalized();
+    }
     world_stamp_ = newest;
 }
 

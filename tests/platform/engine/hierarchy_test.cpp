@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "platform/engine/method_binding.h"
 #include "recorder.h"
@@ -84,6 +88,43 @@ TEST_F(Hierarchy, OnlyAPoseThatChangesCountsAsAMove) {
             EXPECT_EQ(c.object->rotation(), turned);
             EXPECT_EQ(hand.position(), hand_before);
         }
+    }
+}
+
+// A child at its parent's origin takes a shortcut to its world pose: it must give what
+// the full formula gives, to the bit, whatever the parent's pose holds (signed zeros,
+// infinities, NaN).
+TEST_F(Hierarchy, AChildAtItsParentsOriginHasExactlyThePoseTheFormulaGives) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        Vec3 position;
+        Quat rotation;
+    } cases[] = {
+        {"a robot's yaw", {12, 0, 25}, {0, 0.6f, 0, 0.8f}},
+        {"negative zeros in the position", {-0.0f, -0.0f, 3}, {0, 0.6f, 0, 0.8f}},
+        {"a negative zero in the rotation", {1, 2, 3}, {-0.0f, 0.6f, 0, 0.8f}},
+        {"a negative zero w", {1, 2, 3}, {0, 1, 0, -0.0f}},
+        {"a tilt on every axis", {-5, 7, -9}, {0.5f, -0.5f, 0.5f, 0.5f}},
+        {"an infinite position", {inf, 0, -inf}, {0, 0.6f, 0, 0.8f}},
+        {"a NaN in the rotation", {1, 2, 3}, {nan, 0, 0, 1}},
+    };
+    const auto bits = [](Vec3 v, Quat q) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                     std::bit_cast<uint32_t>(v.z), std::bit_cast<uint32_t>(q.x),
+                                     std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                                     std::bit_cast<uint32_t>(q.w)};
+    };
+    for (const auto& c : cases) {
+        GameObject& parent = world.create_object("Parent");
+        GameObject& child = world.create_object("Child", &parent);
+        parent.set_position(c.position);
+        parent.set_rotation(c.rotation);
+        const Vec3 position = parent.position() + parent.rotation() * Vec3{};
+        const Quat rotation = (parent.rotation() * Quat{}).normalized();
+        EXPECT_EQ(bits(child.position(), child.rotation()), bits(position, rotation)) << c.what;
+        world.destroy_immediate(parent);
     }
 }
 
