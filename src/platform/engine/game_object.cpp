@@ -108,12 +108,8 @@ void GameObject::pose_changed() {
 
 void GameObject::stamp_subtree(uint64_t stamp) {
     stamp_above_ = stamp;
-    for (GameObject* child : children_) {
-        if (child->children_.empty())
-            child->stamp_above_ = stamp;  // most are leaves: no call for them
-        else
-            child->stamp_subtree(stamp);
-    }
+    for (GameObject* child : children_)
+        child->stamp_subtree(stamp);
 }
 
 namespace {
