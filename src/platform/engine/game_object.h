@@ -127,14 +127,6 @@ class GameObject final : public SceneEntity {
         collect_components(type, include_inactive, out);
     }
 
-    // Asks the processor to fetch what a read of the pose touches first, ahead of the
-    // read: a pass over many objects then waits for memory once, not once per object.
-    void prefetch_pose() const {
-        __builtin_prefetch(&parent_);
-        __builtin_prefetch(&pose_stamp_);
-        __builtin_prefetch(&world_rotation_);
-    }
-
     // The newest pose stamp of this object and those above it: it changes whenever the
     // world pose may have (a pose on the way up set, a parent changed).
     uint64_t pose_stamp_above() const {

@@ -241,13 +241,6 @@ void PhysicsWorld::refresh_proxies() {
     loose_statics_ = 0;
     moving_per_layer_ = {};
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        // The colliders and their objects lie anywhere in memory: ask for those a few
-        // places on while this one is worked on (the proxy knows last step's object).
-        if (i + kPrefetchAhead < colliders_.size()) {
-            __builtin_prefetch(colliders_[i + kPrefetchAhead]);
-            if (const GameObject* ahead = proxies_[i + kPrefetchAhead].object)
-                ahead->prefetch_pose();
-        }
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         const GameObject& object = c.game_object();

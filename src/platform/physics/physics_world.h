@@ -179,7 +179,7 @@ class PhysicsWorld final : public EngineSystem {
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
 
-    // How many places on a pass over colliders or a gather asks for their memory.
+    // How many places on a gather from anywhere in a list asks for the memory.
     static constexpr size_t kPrefetchAhead = 8;
     void integrate(float dt);
     void refresh_proxies();
