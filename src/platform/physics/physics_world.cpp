@@ -434,8 +434,8 @@ void PhysicsWorld::find_touches() {
     // last found none.
     no_statics_.resize(proxies_.size());
     for (const MovingProxy& m : moving_)
-        if (m.read->body && !knows_no_statics(*m.read, no_statics_[m.slot]))
-            consider_statics(*m.read, no_statics_[m.slot]);
+        if (m.read->body && !(m.read->memo && knows_no_statics(*m.read, no_statics_[m.slot])))
+            consider_statics(*m.read, m.slot);
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
     // Keys are unique, so sorting them alone fixes the order.
     touch_order_.clear();
@@ -462,7 +462,7 @@ bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) cons
            p.box.max.x * per_cell < known.cells[2] && p.box.max.z * per_cell < known.cells[3];
 }
 
-void PhysicsWorld::consider_statics(Proxy& p, NoStatics& known) {
+void PhysicsWorld::consider_statics(Proxy& p, uint32_t slot) {
     const uint32_t meets = layer_meets_[size_t(p.layer)];
     // A copy: a candidate makes p exact, which changes its box during the query.
     const physics::Aabb box = p.box;
@@ -470,20 +470,28 @@ void PhysicsWorld::consider_statics(Proxy& p, NoStatics& known) {
         if (static_gridded_[item])
             consider(&p, &static_proxies_[item]);
     });
+    // Written only when it changes: most bodies of a big scene find candidates every step.
+    const auto remember = [&](bool memo) {
+        if (proxies_[slot].memo != memo)
+            proxies_[slot].memo = p.memo = memo;
+    };
     if (candidates) {
-        if (known.epoch != 0)
-            known.epoch = 0;  // a write only when it changes: most bodies of a big scene are here
+        remember(false);
         return;
     }
     const physics::SpatialHash::CellRange cells = static_grid_.cells_of(box, 0);
     // Coordinates as floats are exact below 2^24; a body further out looks every step.
     constexpr int32_t kExact = 1 << 24;
-    if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact)
+    if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact) {
+        remember(false);
         return;
-    known = {{float(cells.x0), float(cells.z0), float(cells.x1 + 1), float(cells.z1 + 1)},
-             static_epoch_,
-             meets,
-             p.serial};
+    }
+    no_statics_[slot] = {
+        {float(cells.x0), float(cells.z0), float(cells.x1 + 1), float(cells.z1 + 1)},
+        static_epoch_,
+        meets,
+        p.serial};
+    remember(true);
 }
 
 void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {

@@ -134,6 +134,10 @@ class PhysicsWorld final : public EngineSystem {
         // A body's collider on a layer that never meets itself gets only a box around its
         // object's origin that holds the shape however it is turned (see make_exact).
         bool exact = true;
+        // no_statics_ holds this body's last look at the static grid, which found none:
+        // only then is it read, so that a big scene whose bodies all stand on statics
+        // does not read it at all.
+        bool memo = false;
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
@@ -189,9 +193,9 @@ class PhysicsWorld final : public EngineSystem {
     void rebuild_static_grid();
     // Keeps the grid's copy of a static member up to date with `p`, its proxy now.
     void update_static_copy(uint32_t item, const Proxy& p);
-    // Every static collider in the grid that the body's proxy `p` may touch; a look that
-    // found none is remembered in `known`.
-    void consider_statics(Proxy& p, NoStatics& known);
+    // Every static collider in the grid that the body's proxy `p` (kept at `slot` in
+    // proxies_) may touch; a look that finds none is remembered in no_statics_.
+    void consider_statics(Proxy& p, uint32_t slot);
     // The last look found none in cells that p's box is still within.
     bool knows_no_statics(const Proxy& p, const NoStatics& known) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
