@@ -16,6 +16,10 @@ class BoxCollider final : public Reflected<BoxCollider, Collider> {
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
     }
+
+  private:
+    // Half the edge lengths, for the object's scale made positive.
+    Vec3 half_extents(Vec3 abs_scale) const;
 };
 
 }  // namespace vexo

@@ -18,6 +18,9 @@ class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
 
     void place(const physics::Pose& pose, Vec3 scale, physics::Shape& out) const override;
     float reach(Vec3 scale) const override;
+    ShapeInputs shape_inputs() const override {
+        return {center.x, center.y, center.z, radius, height, float(direction), 0, 0};
+    }
 
   private:
     struct Dimensions {
@@ -26,9 +29,6 @@ class CapsuleCollider final : public Reflected<CapsuleCollider, Collider> {
         float half_core;
     };
     Dimensions dimensions(Vec3 abs_scale) const;
-    ShapeInputs shape_inputs() const override {
-        return {center.x, center.y, center.z, radius, height, float(direction), 0, 0};
-    }
 };
 
 }  // namespace vexo

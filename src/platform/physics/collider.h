@@ -57,8 +57,7 @@ class Collider : public Reflected<Collider> {
         return {center.x * scale.x, center.y * scale.y, center.z * scale.z};
     }
     Vec3 scaled_center_world(const physics::Pose& pose, Vec3 scale) const {
-        return pose.position +
-               pose.rotation * Vec3(center.x * scale.x, center.y * scale.y, center.z * scale.z);
+        return pose.position + pose.rotation * scaled_center(scale);
     }
 
   private:

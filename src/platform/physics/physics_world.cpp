@@ -275,26 +275,28 @@ void PhysicsWorld::refresh_proxies() {
             // A body on a layer that does not meet itself is mostly among colliders it
             // never meets (a crowd of robots): a box around its object will do until the
             // broad phase finds it a candidate.
-            p.exact = !p.body || (layer_meets_[size_t(layer)] & (1u << layer));
-            if (p.exact) {
-                c.place(physics::world_pose(object), object.local_scale(), p.shape);
-                p.box = physics::bounds(p.shape);
-            } else if (const GameObject* parent = object.parent();
-                       parent && &p.body->game_object() == parent) {
-                // A collider on a child of the body's object (a robot's hit capsule) is
-                // within its local offset of the body's object, whose pose the game has
-                // just set: the child's own world pose is not needed for the box.
-                p.box = reach_box(parent->position(),
-                                  c.reach(object.local_scale()) + object.local_position().length());
-            } else {
-                p.box = reach_box(object.position(), c.reach(object.local_scale()));
-            }
-            // A collider at an infinite or NaN place takes no part until it is back. The
-            // box around an object at the edge of the floats' range may not be finite
-            // where the shape is: only the shape tells then.
-            p.valid = physics::is_finite(p.box);
-            if (!p.valid && !p.exact)
+            // A collider at an infinite or NaN place takes no part until it is back
+            // (make_exact and the lines below leave it invalid).
+            if (!p.body || (layer_meets_[size_t(layer)] & (1u << layer))) {
                 make_exact(p);
+            } else {
+                p.exact = false;
+                if (const GameObject* parent = object.parent();
+                    parent && &p.body->game_object() == parent) {
+                    // A collider on a child of the body's object (a robot's hit capsule) is
+                    // within its local offset of the body's object, whose pose the game has
+                    // just set: the child's own world pose is not needed for the box.
+                    p.box = reach_box(parent->position(), c.reach(object.local_scale()) +
+                                                              object.local_position().length());
+                } else {
+                    p.box = reach_box(object.position(), c.reach(object.local_scale()));
+                }
+                p.valid = physics::is_finite(p.box);
+                // The box around an object at the edge of the floats' range may not be
+                // finite where the shape is: only the shape tells then.
+                if (!p.valid)
+                    make_exact(p);
+            }
             p.level = moving_pairs_.level_for(p.box);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;

@@ -16,6 +16,10 @@ class SphereCollider final : public Reflected<SphereCollider, Collider> {
     ShapeInputs shape_inputs() const override {
         return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
     }
+
+  private:
+    // The radius for the object's scale made positive: the largest axis counts.
+    float scaled_radius(Vec3 abs_scale) const;
 };
 
 }  // namespace vexo
