@@ -37,7 +37,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     parent_ = parent;
     pose_changed();
     if (parent_) {
-        parent_->children_.push_back(this);
+        parent_->link_child(*this);
     } else {
         scene_id_ = scene;
         world_->roots_.push_back(this);
@@ -102,14 +102,30 @@ bool GameObject::survives_scene_loads() const {
 
 void GameObject::pose_changed() {
     pose_stamp_ = ++world_->pose_clock_;
-    // The clock only grows: the new stamp is the newest above everything below.
-    stamp_subtree(pose_stamp_);
+    // The clock only grows: the new stamp is the newest above everything below. The
+    // children read it here (see pose_stamp_above): only the levels below them are
+    // handed it, and a mover whose children have none (a robot and its hit capsule)
+    // touches no other object.
+    stamp_above_ = pose_stamp_;
+    if (has_grandchildren_)
+        for (GameObject* child : children_)
+            for (GameObject* grandchild : child->children_)
+                grandchild->stamp_subtree(pose_stamp_);
 }
 
 void GameObject::stamp_subtree(uint64_t stamp) {
     stamp_above_ = stamp;
     for (GameObject* child : children_)
         child->stamp_subtree(stamp);
+}
+
+void GameObject::link_child(GameObject& child) {
+    child.parent_ = this;
+    children_.push_back(&child);
+    if (!child.children_.empty())
+        has_grandchildren_ = true;
+    if (parent_)
+        parent_->has_grandchildren_ = true;
 }
 
 namespace {
@@ -217,6 +233,14 @@ void GameObject::set_pose(Vec3 position, Quat rotation) {
     world_stamp_ = pose_stamp_;
 }
 
+void GameObject::remove_owned(const Component& component) {
+    const auto it = std::find_if(components_.begin(), components_.end(),
+                                 [&](const auto& c) { return c.get() == &component; });
+    assert(it != components_.end());
+    component_types_.erase(component_types_.begin() + (it - components_.begin()));
+    components_.erase(it);
+}
+
 Component& GameObject::add_component(const TypeInfo& type) {
     auto component = world_->new_component(type);
     assert(component && "cannot create an abstract component type");
@@ -239,9 +263,9 @@ void GameObject::collect_components(const TypeInfo& type, bool include_inactive,
                                     std::vector<Component*>& out) const {
     if (!include_inactive && !active_in_hierarchy_)
         return;
-    for (const auto& c : components_)
-        if (c->type().is_a(type))
-            out.push_back(c.get());
+    for (size_t i = 0; i < component_types_.size(); ++i)
+        if (component_types_[i]->is_a(type))
+            out.push_back(components_[i].get());
     for (const GameObject* child : children_)
         child->collect_components(type, include_inactive, out);
 }

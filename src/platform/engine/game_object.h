@@ -17,7 +17,7 @@ class World;
 
 // An object of a scene: a name, a tag, a physics layer, an own active flag, a place in
 // the parent/children tree, a pose, and the components it owns.
-class GameObject final : public SceneEntity {
+class alignas(64) GameObject final : public SceneEntity {
   public:
     ~GameObject() override;
 
@@ -128,10 +128,15 @@ class GameObject final : public SceneEntity {
     }
 
     // The newest pose stamp of this object and those above it: it changes whenever the
-    // world pose may have (a pose on the way up set, a parent changed).
+    // world pose may have (a pose on the way up set, a parent changed). An object holds
+    // the newest of its own and those from its grandparent up; its parent's holds the
+    // parent's own and the rest.
     uint64_t pose_stamp_above() const {
-        assert(stamp_above_ == newest_stamp_up_the_chain() && "a pose change missed below");
-        return stamp_above_;
+        uint64_t newest = stamp_above_;
+        if (parent_ && parent_->stamp_above_ > newest)
+            newest = parent_->stamp_above_;
+        assert(newest == newest_stamp_up_the_chain() && "a pose change missed below");
+        return newest;
     }
 
     // Changes whenever a walk over this object's tree may find something else: an object
@@ -153,6 +158,8 @@ class GameObject final : public SceneEntity {
     void pose_changed();
     // Hands the newest stamp down to this object and everything below it.
     void stamp_subtree(uint64_t stamp);
+    // Makes `child` the last of this object's children.
+    void link_child(GameObject& child);
     uint64_t newest_stamp_up_the_chain() const {
         uint64_t newest = pose_stamp_;
         for (const GameObject* o = parent_; o; o = o->parent_)
@@ -165,15 +172,53 @@ class GameObject final : public SceneEntity {
             recompute_world_pose(newest);
     }
     void recompute_world_pose(uint64_t newest) const;
+    // The components owned, with their types beside them.
+    void add_owned(std::unique_ptr<Component> component) {
+        component_types_.push_back(&component->type());
+        components_.push_back(std::move(component));
+    }
+    std::unique_ptr<Component> take_last_owned() {
+        component_types_.pop_back();
+        std::unique_ptr<Component> last = std::move(components_.back());
+        components_.pop_back();
+        return last;
+    }
+    void remove_owned(const Component& component);
 
-    World* world_ = nullptr;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The fields that reading and setting a pose touch come first, in the object's first
+    // three cache lines (objects start on a line): a crowd of movers is read and moved
+    // every step, and each of them is an object of its own on the heap.
+    GameObject* parent_ = nullptr;
+    // The newest of pose_stamp_ and every stamp from the grandparent up, kept up to date
+    // by pose_changed on the way down: poses are read far more often than they are set.
+    uint64_t stamp_above_ = 0;
+    // The world pose of an object with a parent, kept between calls: made again only when
+    // a pose on the way up changed since, so reading it costs a walk up the stamps rather
+    // than the rotations and normalisations of every level. Stamps come from the world's
+    // clock and only grow: the newest stamp up the chain tells whether anything moved.
+    mutable uint64_t world_stamp_ = 0;
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool born_ = false;      // lifecycle hooks may run
     bool template_ = false;  // a template to copy, never itself live
+    // Some child has (or once had) children of its own: a pose change hands its stamp
+    // down past the children then.
+    bool has_grandchildren_ = false;
+    mutable Vec3 world_position_;
+    mutable Quat world_rotation_;
+    Vec3 local_position_;
+    Vec3 local_scale_ = Vec3::one();
+    uint64_t pose_stamp_ = 0;
+    Quat local_rotation_;
+    World* world_ = nullptr;
+    std::vector<GameObject*> children_;
+    // The components' types, in the order of components_: finding a component by type
+    // reads this list instead of every component on the heap.
+    std::vector<const TypeInfo*> component_types_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     bool destroy_queued_ = false;
     bool destroyed_ = false;
     uint32_t scene_id_ = 0;  // meaningful on roots; 0 = survives scene loads
@@ -183,25 +228,7 @@ class GameObject final : public SceneEntity {
     Handle copied_from_;
     // On a template's root: destroyed copies kept for reuse, owned here.
     std::vector<GameObject*> recycled_;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 local_position_;
-    Quat local_rotation_;
-    Vec3 local_scale_ = Vec3::one();
-    // The world pose of an object with a parent, kept between calls: made again only when
-    // a pose on the way up changed since, so reading it costs a walk up the stamps rather
-    // than the rotations and normalisations of every level. Stamps come from the world's
-    // clock and only grow: the newest stamp up the chain tells whether anything moved.
     uint64_t layout_stamp_ = 0;  // see layout_stamp(); on roots
-    uint64_t pose_stamp_ = 0;
-    // The newest of pose_stamp_ and every stamp above, kept up to date by pose_changed
-    // on the way down: the objects that move have a handful of children, while poses
-    // are read far more often than they are set.
-    uint64_t stamp_above_ = 0;
-    mutable uint64_t world_stamp_ = 0;
-    mutable Vec3 world_position_;
-    mutable Quat world_rotation_;
 };
 
 template <class T>
@@ -210,9 +237,9 @@ T* Component::get_component() const {
 }
 
 inline Component* GameObject::get_component(const TypeInfo& type) const {
-    for (const auto& c : components_)
-        if (c->type().is_a(type))
-            return c.get();
+    for (size_t i = 0; i < component_types_.size(); ++i)
+        if (component_types_[i]->is_a(type))
+            return components_[i].get();
     return nullptr;
 }
 

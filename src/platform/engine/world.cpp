@@ -99,8 +99,7 @@ GameObject& World::new_object(std::string name, GameObject* parent, bool born) {
     entities_.add(object);
     object.pose_changed();
     if (parent) {
-        object.parent_ = parent;
-        parent->children_.push_back(&object);
+        parent->link_child(object);
     } else {
         object.scene_id_ = active_scene_id_;
         roots_.push_back(&object);
@@ -155,7 +154,7 @@ Component& World::attach(GameObject& object, std::unique_ptr<Component> componen
     Component& c = *component;
     c.object_ = &object;
     entities_.add(c);
-    object.components_.push_back(std::move(component));
+    object.add_owned(std::move(component));
     layout_changed(object);
     refresh(c);
     return c;
@@ -228,12 +227,11 @@ GameObject* World::build_spare(const GameObject& from) {
         made->object_ = spare;
         // Assigned once now, so that its lists already have their room when it is used.
         c->type().assign(*made, *c);
-        spare->components_.push_back(std::move(made));
+        spare->add_owned(std::move(made));
     }
     for (const GameObject* child : from.children_) {
         GameObject* made = build_spare(*child);
-        made->parent_ = spare;
-        spare->children_.push_back(made);
+        spare->link_child(*made);
     }
     return spare;
 }
@@ -291,8 +289,7 @@ bool World::recycle_tree(GameObject& root, const std::vector<GameObject*>& tree)
     // What game code added goes to the pools of its types; the tree keeps the template's.
     auto strip = [&](auto& self, const GameObject& from, GameObject& copy) -> void {
         while (copy.components_.size() > from.components_.size()) {
-            std::unique_ptr<Component> extra = std::move(copy.components_.back());
-            copy.components_.pop_back();
+            std::unique_ptr<Component> extra = copy.take_last_owned();
             ComponentPool& pool = component_pools_[&extra->type()];
             if (!pool.pristine) {
                 pool.pristine = extra->type().create();
@@ -619,11 +616,8 @@ void World::destroy_component_now(Component& c) {
     if (c.awoken_)
         c.on_destroy();
     GameObject& o = *c.object_;
-    auto it = std::find_if(o.components_.begin(), o.components_.end(),
-                           [&](const auto& p) { return p.get() == &c; });
-    assert(it != o.components_.end());
     entities_.remove(c);
-    o.components_.erase(it);
+    o.remove_owned(c);
     layout_changed(o);
 }
 

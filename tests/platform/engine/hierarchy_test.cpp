@@ -128,6 +128,101 @@ TEST_F(Hierarchy, AChildAtItsParentsOriginHasExactlyThePoseTheFormulaGives) {
     }
 }
 
+// A move reaches every level below it however the tree was put together: built level by
+// level, joined from parts in either order, or copied from a template (fresh, and reusing
+// a destroyed copy's tree). Poses are read before each move, so that stale ones would show.
+TEST_F(Hierarchy, AMoveReachesEveryLevelBelowHoweverTheTreeWasBuilt) {
+    const Vec3 offsets[] = {{10, 0, 0}, {0, 1, 0}, {0, 0, 2}, {3, 3, 3}};
+    constexpr size_t kLevels = std::size(offsets);
+    using Levels = std::vector<GameObject*>;
+    const auto place = [&](const Levels& levels) {
+        for (size_t i = 0; i < kLevels; ++i)
+            levels[i]->set_local_position(offsets[i]);
+    };
+    const auto chain = [&](Levels levels) {
+        for (size_t i = 0; i + 1 < kLevels; ++i)
+            EXPECT_EQ(levels[i + 1]->parent(), levels[i]);
+        return levels;
+    };
+    const auto level_by_level = [&] {
+        Levels l{&world.create_object("L0")};
+        for (size_t i = 1; i < kLevels; ++i)
+            l.push_back(&world.create_object("L", l.back()));
+        return chain(l);
+    };
+    const auto lower_half_first = [&] {
+        GameObject& l2 = world.create_object("L2");
+        GameObject& l3 = world.create_object("L3", &l2);
+        GameObject& l0 = world.create_object("L0");
+        GameObject& l1 = world.create_object("L1", &l0);
+        l2.set_parent(&l1, false);
+        return chain({&l0, &l1, &l2, &l3});
+    };
+    const auto leaves_joined_last = [&] {
+        GameObject& l0 = world.create_object("L0");
+        GameObject& l1 = world.create_object("L1");
+        GameObject& l2 = world.create_object("L2");
+        GameObject& l3 = world.create_object("L3");
+        l1.set_parent(&l0, false);
+        l2.set_parent(&l1, false);
+        l3.set_parent(&l2, false);
+        return chain({&l0, &l1, &l2, &l3});
+    };
+    GameObject* templ = nullptr;
+    const auto copied = [&](bool reused) {
+        if (!templ) {
+            templ = &world.create_unborn("T0");
+            GameObject* last = templ;
+            for (size_t i = 1; i < kLevels; ++i)
+                last = &world.create_unborn("T", last);
+            world.make_template(*templ);
+        }
+        GameObject* copy = &world.instantiate(*templ);
+        if (reused) {
+            world.destroy(*copy);
+            world.run_end_of_frame_destruction();
+            GameObject* again = &world.instantiate(*templ);
+            EXPECT_EQ(again, copy) << "the destroyed tree is the one reused";
+            copy = again;
+        }
+        Levels l{copy};
+        for (size_t i = 1; i < kLevels; ++i)
+            l.push_back(l.back()->child(0));
+        return chain(l);
+    };
+    const struct {
+        const char* what;
+        std::function<Levels()> build;
+    } trees[] = {
+        {"built level by level", level_by_level},
+        {"its lower half joined under its upper half", lower_half_first},
+        {"each level joined under the last", leaves_joined_last},
+        {"a copy of a template", [&] { return copied(false); }},
+        {"a copy reusing a destroyed copy's tree", [&] { return copied(true); }},
+    };
+    for (const auto& tree : trees) {
+        const Levels levels = tree.build();
+        place(levels);
+        for (size_t moved = 0; moved < kLevels; ++moved) {
+            SCOPED_TRACE(::testing::Message() << tree.what << ", level " << moved << " moved");
+            std::vector<Vec3> before;
+            std::vector<uint64_t> stamps;
+            for (GameObject* o : levels) {
+                before.push_back(o->position());
+                stamps.push_back(o->pose_stamp_above());
+            }
+            const Vec3 delta{1, -2, 4};
+            levels[moved]->set_position(before[moved] + delta);
+            for (size_t i = 0; i < kLevels; ++i) {
+                const bool below = i >= moved;
+                EXPECT_EQ(levels[i]->position(), below ? before[i] + delta : before[i]) << i;
+                EXPECT_EQ(levels[i]->pose_stamp_above() != stamps[i], below) << i;
+            }
+        }
+        world.destroy_immediate(*levels[0]);
+    }
+}
+
 TEST_F(Hierarchy, PathsAndChildLookups) {
     GameObject& root = world.create_object("Root");
     GameObject& a = world.create_object("A", &root);
@@ -154,6 +249,18 @@ TEST_F(Hierarchy, ComponentsFoundOnTheObjectOrItsActiveChildren) {
     EXPECT_EQ(root.get_components_in_children<Marker>(true).size(), 2u);
     EXPECT_EQ(world.find_object_of_type<Marker>()->label, "shown");
     EXPECT_NE(shown.get_component(Component::static_type()), nullptr) << "Component matches any";
+
+    // A component taken away leaves the others found by their own types.
+    GameObject& holder = world.create_object("Holder");
+    auto& first = holder.add_component<Marker>();
+    first.label = "first";
+    auto& recorder = holder.add_component<Recorder>();
+    holder.add_component<Marker>().label = "second";
+    world.destroy(first);
+    world.run_end_of_frame_destruction();
+    EXPECT_EQ(holder.get_component<Marker>()->label, "second");
+    EXPECT_EQ(holder.get_component<Recorder>(), &recorder);
+    EXPECT_EQ(holder.components().size(), 2u);
 }
 
 TEST_F(Hierarchy, InstantiateCopiesFieldsAndRemapsInnerReferences) {
