@@ -100,34 +100,6 @@ bool GameObject::survives_scene_loads() const {
     return root_scene_id() == 0;
 }
 
-void GameObject::pose_changed() {
-    pose_stamp_ = ++world_->pose_clock_;
-    // The clock only grows: the new stamp is the newest above everything below. The
-    // children read it here (see pose_stamp_above): only the levels below them are
-    // handed it, and a mover whose children have none (a robot and its hit capsule)
-    // touches no other object.
-    stamp_above_ = pose_stamp_;
-    if (has_grandchildren_)
-        for (GameObject* child : children_)
-            for (GameObject* grandchild : child->children_)
-                grandchild->stamp_subtree(pose_stamp_);
-}
-
-void GameObject::stamp_subtree(uint64_t stamp) {
-    stamp_above_ = stamp;
-    for (GameObject* child : children_)
-        child->stamp_subtree(stamp);
-}
-
-void GameObject::link_child(GameObject& child) {
-    child.parent_ = this;
-    children_.push_back(&child);
-    if (!child.children_.empty())
-        has_grandchildren_ = true;
-    if (parent_)
-        parent_->has_grandchildren_ = true;
-}
-
 namespace {
 // Placed at its parent's origin and not turned: every coordinate +0, the rotation the
 // identity, bit for bit.
@@ -144,7 +116,57 @@ bool kept_by_identity(Quat q) {
             return false;
     return true;
 }
+
+// A pose that turning by the identity gives back bit for bit, as kept_by_identity, in one
+// look at its seven parts: finite and not -0.
+bool kept_by_identity(Vec3 p, Quat q) {
+    // In four lanes at once: exponent bits all set (infinite, NaN), or -0.
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    const Lanes position = std::bit_cast<Lanes>(Quat{p.x, p.y, p.z, 1.0f});
+    const Lanes rotation = std::bit_cast<Lanes>(q);
+    const Lanes bad = ((position & 0x7f800000u) == 0x7f800000u) | (position == 0x80000000u) |
+                      ((rotation & 0x7f800000u) == 0x7f800000u) | (rotation == 0x80000000u);
+    using Halves = uint64_t __attribute__((vector_size(16)));
+    const Halves halves = std::bit_cast<Halves>(bad);
+    return (halves[0] | halves[1]) == 0;
+}
 }  // namespace
+
+// Inline in the setters below, which run for every mover every frame.
+inline void GameObject::note_pose_change() {
+    pose_stamp_ = ++world_->pose_clock_;
+    // The clock only grows: the new stamp is the newest above everything below. The
+    // children read it here (see pose_stamp_above): only the levels below them are
+    // handed it, and a mover whose children have none (a robot and its hit capsule)
+    // touches no other object.
+    stamp_above_ = pose_stamp_;
+    if (!parent_)  // a child's flag stays down (see link_child)
+        plain_root_ = at_parent_origin(local_position_, local_rotation_);
+    if (has_grandchildren_)
+        for (GameObject* child : children_)
+            for (GameObject* grandchild : child->children_)
+                grandchild->stamp_subtree(pose_stamp_);
+}
+
+void GameObject::pose_changed() {
+    note_pose_change();
+}
+
+void GameObject::stamp_subtree(uint64_t stamp) {
+    stamp_above_ = stamp;
+    for (GameObject* child : children_)
+        child->stamp_subtree(stamp);
+}
+
+void GameObject::link_child(GameObject& child) {
+    child.parent_ = this;
+    child.plain_root_ = false;
+    children_.push_back(&child);
+    if (!child.children_.empty())
+        has_grandchildren_ = true;
+    if (parent_)
+        parent_->has_grandchildren_ = true;
+}
 
 void GameObject::recompute_world_pose(uint64_t newest) const {
     const Quat parent_rotation = parent_->rotation();
@@ -168,7 +190,7 @@ void GameObject::set_position(Vec3 position) {
         if (local_position_ == position)
             return;
         local_position_ = position;
-        pose_changed();
+        note_pose_change();
         return;
     }
     // The world pose is known now: keep it, so that reading it back costs no refresh and
@@ -178,7 +200,7 @@ void GameObject::set_position(Vec3 position) {
     if (world_position_ == position)
         return;
     local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
-    pose_changed();
+    note_pose_change();
     world_position_ = position;
     world_stamp_ = pose_stamp_;
 }
@@ -189,14 +211,14 @@ void GameObject::set_rotation(Quat rotation) {
         if (local_rotation_ == rotation)
             return;
         local_rotation_ = rotation;
-        pose_changed();
+        note_pose_change();
         return;
     }
     refresh_world_pose();  // as in set_position: the position must be current
     if (world_rotation_ == rotation)
         return;
     local_rotation_ = (parent_->rotation().conjugate() * rotation).normalized();
-    pose_changed();
+    note_pose_change();
     world_rotation_ = rotation;
     world_stamp_ = pose_stamp_;
 }
@@ -212,7 +234,7 @@ void GameObject::set_pose(Vec3 position, Quat rotation) {
             local_position_ = position;
         if (turned)
             local_rotation_ = rotation;
-        pose_changed();
+        note_pose_change();
         return;
     }
     refresh_world_pose();
@@ -220,16 +242,30 @@ void GameObject::set_pose(Vec3 position, Quat rotation) {
     const bool turned = !(world_rotation_ == rotation);
     if (!moved && !turned)
         return;
-    const Quat to_local = parent_->rotation().conjugate();
-    if (turned) {
-        local_rotation_ = (to_local * rotation).normalized();
-        world_rotation_ = rotation;
+    if (parent_->plain_root_ && kept_by_identity(position, rotation)) {
+        // Under a root at the origin that is not turned (a scene's container of robots or
+        // cars), the products of the formula below add only zeros: the local pose is the
+        // world pose, to the bit.
+        if (turned) {
+            local_rotation_ = rotation.normalized();
+            world_rotation_ = rotation;
+        }
+        if (moved) {
+            local_position_ = position;
+            world_position_ = position;
+        }
+    } else {
+        const Quat to_local = parent_->rotation().conjugate();
+        if (turned) {
+            local_rotation_ = (to_local * rotation).normalized();
+            world_rotation_ = rotation;
+        }
+        if (moved) {
+            local_position_ = to_local * (position - parent_->position());
+            world_position_ = position;
+        }
     }
-    if (moved) {
-        local_position_ = to_local * (position - parent_->position());
-        world_position_ = position;
-    }
-    pose_changed();
+    note_pose_change();
     world_stamp_ = pose_stamp_;
 }
 

@@ -156,6 +156,7 @@ class alignas(64) GameObject final : public SceneEntity {
     uint32_t root_scene_id() const;
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
+    void note_pose_change();  // pose_changed's work, inline where poses are set
     // Hands the newest stamp down to this object and everything below it.
     void stamp_subtree(uint64_t stamp);
     // Makes `child` the last of this object's children.
@@ -205,6 +206,9 @@ class alignas(64) GameObject final : public SceneEntity {
     // Some child has (or once had) children of its own: a pose change hands its stamp
     // down past the children then.
     bool has_grandchildren_ = false;
+    // A root at the origin and not turned, bit for bit: its children's world poses are
+    // their local ones.
+    bool plain_root_ = true;
     mutable Vec3 world_position_;
     mutable Quat world_rotation_;
     Vec3 local_position_;

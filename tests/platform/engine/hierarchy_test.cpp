@@ -128,6 +128,77 @@ TEST_F(Hierarchy, AChildAtItsParentsOriginHasExactlyThePoseTheFormulaGives) {
     }
 }
 
+// Under a root at the origin that is not turned, a child's local pose is its world pose
+// without the products of the parent's inverse turn: it must be what they give, to the
+// bit, by every setter, and the same shortcut must not apply under any other parent.
+TEST_F(Hierarchy, AWorldPoseSetUnderAnUnturnedRootGivesTheLocalPoseTheFormulaGives) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        Vec3 position;
+        Quat rotation;
+    } poses[] = {
+        {"a robot's yaw", {12, 0, 25}, {0, 0.6f, 0, 0.8f}},
+        {"zeros of both signs in the position", {-0.0f, 0.0f, -0.0f}, {0, 0.6f, 0, 0.8f}},
+        {"a negative zero in the rotation", {1, 2, 3}, {-0.0f, 0.6f, 0, 0.8f}},
+        {"a negative zero w", {1, 2, 3}, {0, 1, 0, -0.0f}},
+        {"a rotation far from unit length", {1, 2, 3}, {0, 3, 0, 4}},
+        {"a rotation too long for floats", {1, 2, 3}, {3e38f, 3e38f, 0, 0}},
+        {"an infinite position", {inf, 0, -inf}, {0, 0.6f, 0, 0.8f}},
+        {"a NaN in the position", {nan, 1, 2}, {0, 0.6f, 0, 0.8f}},
+        {"a NaN in the rotation", {1, 2, 3}, {nan, 0, 0, 1}},
+    };
+    const struct {
+        const char* what;
+        Vec3 position;
+        Quat rotation;
+        bool nested;  // under a turned root rather than a root itself
+    } parents[] = {
+        {"an unturned root at the origin", {}, {}, false},
+        {"a root at a negative zero", {-0.0f, 0, 0}, {}, false},
+        {"a root moved and turned", {4, 0, -2}, {0, 0.6f, 0, 0.8f}, false},
+        {"an unturned child at its turned root's origin", {}, {}, true},
+    };
+    const auto bits = [](Vec3 v, Quat q) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                     std::bit_cast<uint32_t>(v.z), std::bit_cast<uint32_t>(q.x),
+                                     std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                                     std::bit_cast<uint32_t>(q.w)};
+    };
+    const std::function<void(GameObject&, Vec3, Quat)> setters[] = {
+        [](GameObject& o, Vec3 p, Quat q) { o.set_pose(p, q); },
+        [](GameObject& o, Vec3 p, Quat q) {
+            o.set_rotation(q);
+            o.set_position(p);
+        },
+    };
+    for (const auto& parent_pose : parents) {
+        for (const auto& pose : poses) {
+            for (const auto& set : setters) {
+                SCOPED_TRACE(::testing::Message() << parent_pose.what << ", " << pose.what);
+                GameObject& root = world.create_object("Root");
+                root.set_rotation(Quat::euler(0, 30, 0));
+                GameObject& parent = parent_pose.nested ? world.create_object("Parent", &root)
+                                                        : world.create_object("Parent");
+                parent.set_local_position(parent_pose.position);
+                parent.set_local_rotation(parent_pose.rotation);
+                GameObject& child = world.create_object("Child", &parent);
+                child.set_local_position({7, 7, 7});  // away from every pose of the table
+                set(child, pose.position, pose.rotation);
+                const Quat to_local = parent.rotation().conjugate();
+                const Vec3 position = to_local * (pose.position - parent.position());
+                const Quat rotation = (to_local * pose.rotation.normalized()).normalized();
+                EXPECT_EQ(bits(child.local_position(), child.local_rotation()),
+                          bits(position, rotation));
+                if (!parent_pose.nested)
+                    world.destroy_immediate(parent);
+                world.destroy_immediate(root);
+            }
+        }
+    }
+}
+
 // A move reaches every level below it however the tree was put together: built level by
 // level, joined from parts in either order, or copied from a template (fresh, and reusing
 // a destroyed copy's tree). Poses are read before each move, so that stale ones would show.
