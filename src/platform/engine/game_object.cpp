@@ -120,17 +120,28 @@ bool kept_by_identity(Quat q) {
 // A pose that turning by the identity gives back bit for bit, as kept_by_identity, in one
 // look at its seven parts: finite and not -0.
 bool kept_by_identity(Vec3 p, Quat q) {
-    // In four lanes at once: exponent bits all set (infinite, NaN), or -0.
+    // In four lanes at once: exponent bits all set (infinite, NaN), or -0. The lanes are
+    // built from the parts in registers: a copy through memory would stall the load.
+    using Floats = float __attribute__((vector_size(16)));
     using Lanes = uint32_t __attribute__((vector_size(16)));
-    const Lanes position = std::bit_cast<Lanes>(Quat{p.x, p.y, p.z, 1.0f});
-    const Lanes rotation = std::bit_cast<Lanes>(q);
+    const Lanes position = reinterpret_cast<Lanes>(Floats{p.x, p.y, p.z, 1.0f});
+    const Lanes rotation = reinterpret_cast<Lanes>(Floats{q.x, q.y, q.z, q.w});
     const Lanes bad = ((position & 0x7f800000u) == 0x7f800000u) | (position == 0x80000000u) |
                       ((rotation & 0x7f800000u) == 0x7f800000u) | (rotation == 0x80000000u);
     using Halves = uint64_t __attribute__((vector_size(16)));
-    const Halves halves = std::bit_cast<Halves>(bad);
+    const Halves halves = reinterpret_cast<Halves>(bad);
     return (halves[0] | halves[1]) == 0;
 }
 }  // namespace
+
+// The pose setters run for every mover every frame. GCC's vectoriser packs a rotation,
+// which arrives in two registers, through the stack into one, and that load waits for
+// the two stores before it: a stall at every call. Their work is scalar anyway.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEXO_SCALAR_POSE_MATH __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define VEXO_SCALAR_POSE_MATH
+#endif
 
 // Inline in the setters below, which run for every mover every frame.
 inline void GameObject::note_pose_change() {
@@ -185,7 +196,7 @@ void GameObject::recompute_world_pose(uint64_t newest) const {
 
 // Setting a pose to what it is changes nothing, and keeps the poses cached below and the
 // physics' shapes: many objects are put each step where they already stand.
-void GameObject::set_position(Vec3 position) {
+VEXO_SCALAR_POSE_MATH void GameObject::set_position(Vec3 position) {
     if (!parent_) {
         if (local_position_ == position)
             return;
@@ -205,7 +216,7 @@ void GameObject::set_position(Vec3 position) {
     world_stamp_ = pose_stamp_;
 }
 
-void GameObject::set_rotation(Quat rotation) {
+VEXO_SCALAR_POSE_MATH void GameObject::set_rotation(Quat rotation) {
     rotation = rotation.normalized();
     if (!parent_) {
         if (local_rotation_ == rotation)
@@ -223,7 +234,7 @@ void GameObject::set_rotation(Quat rotation) {
     world_stamp_ = pose_stamp_;
 }
 
-void GameObject::set_pose(Vec3 position, Quat rotation) {
+VEXO_SCALAR_POSE_MATH void GameObject::set_pose(Vec3 position, Quat rotation) {
     rotation = rotation.normalized();
     if (!parent_) {
         const bool moved = !(local_position_ == position);
