@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 
 #include "platform/engine/world.h"
 
@@ -108,17 +107,10 @@ bool at_parent_origin(Vec3 position, Quat rotation) {
            std::bit_cast<uint32_t>(rotation.w) == std::bit_cast<uint32_t>(1.0f);
 }
 
-// A rotation that turning by the identity gives back bit for bit: finite, and with no
-// -0 part (for one, the signs of the zero products would decide the result's).
-bool kept_by_identity(Quat q) {
-    for (const float part : {q.x, q.y, q.z, q.w})
-        if (!std::isfinite(part) || std::bit_cast<uint32_t>(part) == 0x80000000u)
-            return false;
-    return true;
-}
-
-// A pose that turning by the identity gives back bit for bit, as kept_by_identity, in one
-// look at its seven parts: finite and not -0.
+// A pose that turning by the identity (or its conjugate) gives back bit for bit: each
+// product with one of the identity's zero parts is a zero, and only the signs of those
+// zeros could change a -0 part (an infinite or NaN part makes NaN of them). So every part
+// must be finite and not -0.
 bool kept_by_identity(Vec3 p, Quat q) {
     // In four lanes at once: exponent bits all set (infinite, NaN), or -0. The lanes are
     // built from the parts in registers: a copy through memory would stall the load.
@@ -131,6 +123,9 @@ bool kept_by_identity(Vec3 p, Quat q) {
     using Halves = uint64_t __attribute__((vector_size(16)));
     const Halves halves = reinterpret_cast<Halves>(bad);
     return (halves[0] | halves[1]) == 0;
+}
+bool kept_by_identity(Quat q) {
+    return kept_by_identity(Vec3{}, q);
 }
 }  // namespace
 

@@ -18,6 +18,38 @@ void expect_near(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
+// Poses whose parts are awkward for the shortcuts that skip the products of a turn: signed
+// zeros, infinities, NaN, rotations far from unit length.
+struct NamedPose {
+    const char* what;
+    Vec3 position;
+    Quat rotation;
+};
+std::vector<NamedPose> awkward_poses() {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {
+        {"a robot's yaw", {12, 0, 25}, {0, 0.6f, 0, 0.8f}},
+        {"zeros of both signs in the position", {-0.0f, 0.0f, -0.0f}, {0, 0.6f, 0, 0.8f}},
+        {"negative zeros in the position", {-0.0f, -0.0f, 3}, {0, 0.6f, 0, 0.8f}},
+        {"a negative zero in the rotation", {1, 2, 3}, {-0.0f, 0.6f, 0, 0.8f}},
+        {"a negative zero w", {1, 2, 3}, {0, 1, 0, -0.0f}},
+        {"a tilt on every axis", {-5, 7, -9}, {0.5f, -0.5f, 0.5f, 0.5f}},
+        {"a rotation far from unit length", {1, 2, 3}, {0, 3, 0, 4}},
+        {"a rotation too long for floats", {1, 2, 3}, {3e38f, 3e38f, 0, 0}},
+        {"an infinite position", {inf, 0, -inf}, {0, 0.6f, 0, 0.8f}},
+        {"a NaN in the position", {nan, 1, 2}, {0, 0.6f, 0, 0.8f}},
+        {"a NaN in the rotation", {1, 2, 3}, {nan, 0, 0, 1}},
+    };
+}
+
+std::vector<uint32_t> bits(Vec3 v, Quat q) {
+    return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+            std::bit_cast<uint32_t>(v.z), std::bit_cast<uint32_t>(q.x),
+            std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+            std::bit_cast<uint32_t>(q.w)};
+}
+
 class Hierarchy : public ::testing::Test {
   protected:
     void SetUp() override { Recorder::journal().clear(); }
@@ -95,28 +127,7 @@ TEST_F(Hierarchy, OnlyAPoseThatChangesCountsAsAMove) {
 // the full formula gives, to the bit, whatever the parent's pose holds (signed zeros,
 // infinities, NaN).
 TEST_F(Hierarchy, AChildAtItsParentsOriginHasExactlyThePoseTheFormulaGives) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* what;
-        Vec3 position;
-        Quat rotation;
-    } cases[] = {
-        {"a robot's yaw", {12, 0, 25}, {0, 0.6f, 0, 0.8f}},
-        {"negative zeros in the position", {-0.0f, -0.0f, 3}, {0, 0.6f, 0, 0.8f}},
-        {"a negative zero in the rotation", {1, 2, 3}, {-0.0f, 0.6f, 0, 0.8f}},
-        {"a negative zero w", {1, 2, 3}, {0, 1, 0, -0.0f}},
-        {"a tilt on every axis", {-5, 7, -9}, {0.5f, -0.5f, 0.5f, 0.5f}},
-        {"an infinite position", {inf, 0, -inf}, {0, 0.6f, 0, 0.8f}},
-        {"a NaN in the rotation", {1, 2, 3}, {nan, 0, 0, 1}},
-    };
-    const auto bits = [](Vec3 v, Quat q) {
-        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
-                                     std::bit_cast<uint32_t>(v.z), std::bit_cast<uint32_t>(q.x),
-                                     std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
-                                     std::bit_cast<uint32_t>(q.w)};
-    };
-    for (const auto& c : cases) {
+    for (const NamedPose& c : awkward_poses()) {
         GameObject& parent = world.create_object("Parent");
         GameObject& child = world.create_object("Child", &parent);
         parent.set_position(c.position);
@@ -132,23 +143,6 @@ TEST_F(Hierarchy, AChildAtItsParentsOriginHasExactlyThePoseTheFormulaGives) {
 // without the products of the parent's inverse turn: it must be what they give, to the
 // bit, by every setter, and the same shortcut must not apply under any other parent.
 TEST_F(Hierarchy, AWorldPoseSetUnderAnUnturnedRootGivesTheLocalPoseTheFormulaGives) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* what;
-        Vec3 position;
-        Quat rotation;
-    } poses[] = {
-        {"a robot's yaw", {12, 0, 25}, {0, 0.6f, 0, 0.8f}},
-        {"zeros of both signs in the position", {-0.0f, 0.0f, -0.0f}, {0, 0.6f, 0, 0.8f}},
-        {"a negative zero in the rotation", {1, 2, 3}, {-0.0f, 0.6f, 0, 0.8f}},
-        {"a negative zero w", {1, 2, 3}, {0, 1, 0, -0.0f}},
-        {"a rotation far from unit length", {1, 2, 3}, {0, 3, 0, 4}},
-        {"a rotation too long for floats", {1, 2, 3}, {3e38f, 3e38f, 0, 0}},
-        {"an infinite position", {inf, 0, -inf}, {0, 0.6f, 0, 0.8f}},
-        {"a NaN in the position", {nan, 1, 2}, {0, 0.6f, 0, 0.8f}},
-        {"a NaN in the rotation", {1, 2, 3}, {nan, 0, 0, 1}},
-    };
     const struct {
         const char* what;
         Vec3 position;
@@ -160,12 +154,6 @@ TEST_F(Hierarchy, AWorldPoseSetUnderAnUnturnedRootGivesTheLocalPoseTheFormulaGiv
         {"a root moved and turned", {4, 0, -2}, {0, 0.6f, 0, 0.8f}, false},
         {"an unturned child at its turned root's origin", {}, {}, true},
     };
-    const auto bits = [](Vec3 v, Quat q) {
-        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
-                                     std::bit_cast<uint32_t>(v.z), std::bit_cast<uint32_t>(q.x),
-                                     std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
-                                     std::bit_cast<uint32_t>(q.w)};
-    };
     const std::function<void(GameObject&, Vec3, Quat)> setters[] = {
         [](GameObject& o, Vec3 p, Quat q) { o.set_pose(p, q); },
         [](GameObject& o, Vec3 p, Quat q) {
@@ -174,7 +162,7 @@ TEST_F(Hierarchy, AWorldPoseSetUnderAnUnturnedRootGivesTheLocalPoseTheFormulaGiv
         },
     };
     for (const auto& parent_pose : parents) {
-        for (const auto& pose : poses) {
+        for (const NamedPose& pose : awkward_poses()) {
             for (const auto& set : setters) {
                 SCOPED_TRACE(::testing::Message() << parent_pose.what << ", " << pose.what);
                 GameObject& root = world.create_object("Root");
