@@ -127,6 +127,9 @@ bool kept_by_identity(Vec3 p, Quat q) {
 bool kept_by_identity(Quat q) {
     return kept_by_identity(Vec3{}, q);
 }
+bool kept_by_identity(Vec3 p) {
+    return kept_by_identity(p, Quat{});
+}
 }  // namespace
 
 // The pose setters run for every mover every frame. GCC's vectoriser packs a rotation,
@@ -156,6 +159,17 @@ inline void GameObject::note_pose_change() {
 
 void GameObject::pose_changed() {
     note_pose_change();
+}
+
+// The local pose that puts this object at a world pose under its parent. `plain`: the
+// parent is a root at the origin and not turned (a scene's container of robots or cars)
+// and the pose's parts are kept by the identity, so the formula's products would add only
+// zeros and the local pose is the world pose, to the bit.
+inline Vec3 GameObject::local_position_for(Vec3 position, bool plain) const {
+    return plain ? position : parent_->rotation().conjugate() * (position - parent_->position());
+}
+inline Quat GameObject::local_rotation_for(Quat rotation, bool plain) const {
+    return (plain ? rotation : parent_->rotation().conjugate() * rotation).normalized();
 }
 
 void GameObject::stamp_subtree(uint64_t stamp) {
@@ -205,7 +219,8 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_position(Vec3 position) {
     refresh_world_pose();
     if (world_position_ == position)
         return;
-    local_position_ = parent_->rotation().conjugate() * (position - parent_->position());
+    local_position_ =
+        local_position_for(position, parent_->plain_root_ && kept_by_identity(position));
     note_pose_change();
     world_position_ = position;
     world_stamp_ = pose_stamp_;
@@ -223,7 +238,8 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_rotation(Quat rotation) {
     refresh_world_pose();  // as in set_position: the position must be current
     if (world_rotation_ == rotation)
         return;
-    local_rotation_ = (parent_->rotation().conjugate() * rotation).normalized();
+    local_rotation_ =
+        local_rotation_for(rotation, parent_->plain_root_ && kept_by_identity(rotation));
     note_pose_change();
     world_rotation_ = rotation;
     world_stamp_ = pose_stamp_;
@@ -248,28 +264,14 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_pose(Vec3 position, Quat rotation) {
     const bool turned = !(world_rotation_ == rotation);
     if (!moved && !turned)
         return;
-    if (parent_->plain_root_ && kept_by_identity(position, rotation)) {
-        // Under a root at the origin that is not turned (a scene's container of robots or
-        // cars), the products of the formula below add only zeros: the local pose is the
-        // world pose, to the bit.
-        if (turned) {
-            local_rotation_ = rotation.normalized();
-            world_rotation_ = rotation;
-        }
-        if (moved) {
-            local_position_ = position;
-            world_position_ = position;
-        }
-    } else {
-        const Quat to_local = parent_->rotation().conjugate();
-        if (turned) {
-            local_rotation_ = (to_local * rotation).normalized();
-            world_rotation_ = rotation;
-        }
-        if (moved) {
-            local_position_ = to_local * (position - parent_->position());
-            world_position_ = position;
-        }
+    const bool plain = parent_->plain_root_ && kept_by_identity(position, rotation);
+    if (turned) {
+        local_rotation_ = local_rotation_for(rotation, plain);
+        world_rotation_ = rotation;
+    }
+    if (moved) {
+        local_position_ = local_position_for(position, plain);
+        world_position_ = position;
     }
     note_pose_change();
     world_stamp_ = pose_stamp_;
