@@ -473,8 +473,10 @@ void PhysicsWorld::consider_statics(Proxy& p, uint32_t slot) {
             consider(&p, &static_proxies_[item]);
     });
     // Written only when it changes: most bodies of a big scene find candidates every step.
+    // p holds what proxies_[slot] held when this step copied it, and only this call changes
+    // either: comparing p's spares a read from anywhere in proxies_ for each body.
     const auto remember = [&](bool memo) {
-        if (proxies_[slot].memo != memo)
+        if (p.memo != memo)
             proxies_[slot].memo = p.memo = memo;
     };
     if (candidates) {
