@@ -51,6 +51,11 @@ void prefetch_object(const T* p) {
         __builtin_prefetch(bytes + offset);
 }
 
+// A collider's velocity as its contacts see it: its body's, or none.
+Vec3 contact_velocity(const Rigidbody* body) {
+    return body ? body->contact_velocity() : Vec3{};
+}
+
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
 Quat turned(Quat q, Vec3 w, float dt) {
     float rate = w.length();
@@ -270,8 +275,6 @@ void PhysicsWorld::refresh_proxies() {
                 p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
             p.body_slot = p.body ? p.body->slot_ : kNone;
             p.dynamic = p.body && p.body->is_dynamic();
-            p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
-            p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
             // A body on a layer that does not meet itself is mostly among colliders it
             // never meets (a crowd of robots): a box around its object will do until the
             // broad phase finds it a candidate.
@@ -297,7 +300,6 @@ void PhysicsWorld::refresh_proxies() {
                 if (!p.valid)
                     make_exact(p);
             }
-            p.level = moving_pairs_.level_for(p.box);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
             c.shaped_bodies_epoch_ = bodies_epoch_;
@@ -407,12 +409,15 @@ void PhysicsWorld::find_touches() {
                        if (proxies_[i].valid && !proxies_[i].gridded)
                            direct_only_.push_back(i);
                    });
+    // Only the grid reads a level, and only the grid finds pairs of one layer, which the
+    // level orders (see consider_moving): the others do without.
     ordered_.clear();
     for (size_t k = 0; k < spatial_order_.size(); ++k) {
         // A gather from anywhere in proxies_: ask for the proxies a few places on.
         if (k + kPrefetchAhead < spatial_order_.size())
             prefetch_object(&proxies_[uint32_t(spatial_order_[k + kPrefetchAhead])]);
-        ordered_.push_back(proxies_[uint32_t(spatial_order_[k])]);
+        Proxy& p = ordered_.emplace_back(proxies_[uint32_t(spatial_order_[k])]);
+        p.level = moving_pairs_.level_for(p.box);
     }
     moving_.clear();
     for (uint32_t k = 0; k < ordered_.size(); ++k)
@@ -555,7 +560,7 @@ void PhysicsWorld::consider(Proxy* a, Proxy* b) {
     t.body_slot_a = a->body ? a->body_slot : kNone;
     t.body_slot_b = b->body ? b->body_slot : kNone;
     t.manifold = m;
-    t.relative_velocity = a->velocity - b->velocity;
+    t.relative_velocity = contact_velocity(a->body) - contact_velocity(b->body);
     t.trigger = trigger;
     touches_.push_back(t);
     if (!trigger) {
@@ -565,14 +570,13 @@ void PhysicsWorld::consider(Proxy* a, Proxy* b) {
 }
 
 void PhysicsWorld::enlist_solver_body(const Proxy& p) {
-    // From the proxy, made this step after the bodies moved, while the pair test has it
-    // at hand: the solver then reads no body.
+    // Read here, while the pair test has the body at hand: the solver then reads none.
     if (!p.body || in_contact_[p.body_slot])
         return;
     in_contact_[p.body_slot] = 1;
     physics::SolverBody& s = solver_bodies_[p.body_slot];
-    s.velocity = p.velocity;
-    s.inverse_mass = p.inverse_mass;
+    s.velocity = p.body->contact_velocity();
+    s.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
 }
 
 void PhysicsWorld::solve(float dt) {

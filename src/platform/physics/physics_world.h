@@ -124,7 +124,7 @@ class PhysicsWorld final : public EngineSystem {
         physics::Aabb box;
         uint32_t serial = 0;
         uint32_t body_slot = kNone;
-        int level = 0;
+        int level = 0;  // set only where the grid takes the proxy's layer (see find_touches)
         int layer = 0;
         bool trigger = false;
         bool dynamic = false;
@@ -138,8 +138,6 @@ class PhysicsWorld final : public EngineSystem {
         // only then is it read, so that a big scene whose bodies all stand on statics
         // does not read it at all.
         bool memo = false;
-        Vec3 velocity;           // the body's contact velocity before the contacts
-        float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
     };
     // A body's last look at the static grid found no static collider of a layer it meets
@@ -211,7 +209,9 @@ class PhysicsWorld final : public EngineSystem {
     // consider() holds every pair to the exact boxes. Its level stays, which only orders
     // a pair of one layer, and such a layer's colliders are always exact.
     void make_exact(Proxy& p) const;
-    // Gives the solver the body of a collider in a solid touch, once.
+    // Gives the solver the body of a collider in a solid touch, once. The bodies' velocities
+    // and masses are read only then and for the touches: nothing changes them between the
+    // motion and the solver, and most colliders of a big scene touch nothing.
     void enlist_solver_body(const Proxy& p);
     void solve(float dt);
     void collect_entries();
