@@ -164,11 +164,14 @@ void GameObject::pose_changed() {
 // The local pose that puts this object at a world pose under its parent. `plain`: the
 // parent is a root at the origin and not turned (a scene's container of robots or cars)
 // and the pose's parts are kept by the identity, so the formula's products would add only
-// zeros and the local pose is the world pose, to the bit.
+// zeros and the local pose is the world pose, to the bit. `unit`: the rotation is one that
+// normalized() gives as it is.
 inline Vec3 GameObject::local_position_for(Vec3 position, bool plain) const {
     return plain ? position : parent_->rotation().conjugate() * (position - parent_->position());
 }
-inline Quat GameObject::local_rotation_for(Quat rotation, bool plain) const {
+inline Quat GameObject::local_rotation_for(Quat rotation, bool plain, bool unit) const {
+    if (plain && unit)
+        return rotation;
     return (plain ? rotation : parent_->rotation().conjugate() * rotation).normalized();
 }
 
@@ -227,7 +230,9 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_position(Vec3 position) {
 }
 
 VEXO_SCALAR_POSE_MATH void GameObject::set_rotation(Quat rotation) {
-    rotation = rotation.normalized();
+    const bool unit = rotation.is_unit();
+    if (!unit)
+        rotation = rotation.normalized();
     if (!parent_) {
         if (local_rotation_ == rotation)
             return;
@@ -239,14 +244,16 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_rotation(Quat rotation) {
     if (world_rotation_ == rotation)
         return;
     local_rotation_ =
-        local_rotation_for(rotation, parent_->plain_root_ && kept_by_identity(rotation));
+        local_rotation_for(rotation, parent_->plain_root_ && kept_by_identity(rotation), unit);
     note_pose_change();
     world_rotation_ = rotation;
     world_stamp_ = pose_stamp_;
 }
 
 VEXO_SCALAR_POSE_MATH void GameObject::set_pose(Vec3 position, Quat rotation) {
-    rotation = rotation.normalized();
+    const bool unit = rotation.is_unit();
+    if (!unit)
+        rotation = rotation.normalized();
     if (!parent_) {
         const bool moved = !(local_position_ == position);
         const bool turned = !(local_rotation_ == rotation);
@@ -266,7 +273,7 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_pose(Vec3 position, Quat rotation) {
         return;
     const bool plain = parent_->plain_root_ && kept_by_identity(position, rotation);
     if (turned) {
-        local_rotation_ = local_rotation_for(rotation, plain);
+        local_rotation_ = local_rotation_for(rotation, plain, unit);
         world_rotation_ = rotation;
     }
     if (moved) {

@@ -174,7 +174,7 @@ class alignas(64) GameObject final : public SceneEntity {
     }
     void recompute_world_pose(uint64_t newest) const;
     Vec3 local_position_for(Vec3 world_position, bool plain) const;
-    Quat local_rotation_for(Quat world_rotation, bool plain) const;
+    Quat local_rotation_for(Quat world_rotation, bool plain, bool unit) const;
     // The components owned, with their types beside them.
     void add_owned(std::unique_ptr<Component> component) {
         component_types_.push_back(&component->type());

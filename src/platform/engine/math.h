@@ -94,12 +94,14 @@ struct Quat {
         return v + t * w + cross(u, t);
     }
     Quat conjugate() const { return {-x, -y, -z, w}; }
+    // Of unit length within float rounding: normalized() gives such a rotation as it is.
+    bool is_unit() const { return std::fabs(x * x + y * y + z * z + w * w - 1.0f) < 1e-6f; }
     // A rotation already of unit length (within float rounding) comes back as it is: poses
     // are normalised at every write, and the square root would change nothing.
     Quat normalized() const {
-        const float length_squared = x * x + y * y + z * z + w * w;
-        if (std::fabs(length_squared - 1.0f) < 1e-6f)
+        if (is_unit())
             return *this;
+        const float length_squared = x * x + y * y + z * z + w * w;
         const float l = std::sqrt(length_squared);
         if (l < 1e-12f)
             return identity();
