@@ -51,11 +51,6 @@ void prefetch_object(const T* p) {
         __builtin_prefetch(bytes + offset);
 }
 
-// A collider's velocity as its contacts see it: its body's, or none.
-Vec3 contact_velocity(const Rigidbody* body) {
-    return body ? body->contact_velocity() : Vec3{};
-}
-
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
 Quat turned(Quat q, Vec3 w, float dt) {
     float rate = w.length();
@@ -275,6 +270,8 @@ void PhysicsWorld::refresh_proxies() {
                 p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
             p.body_slot = p.body ? p.body->slot_ : kNone;
             p.dynamic = p.body && p.body->is_dynamic();
+            p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+            p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
             // A body on a layer that does not meet itself is mostly among colliders it
             // never meets (a crowd of robots): a box around its object will do until the
             // broad phase finds it a candidate.
@@ -560,7 +557,7 @@ void PhysicsWorld::consider(Proxy* a, Proxy* b) {
     t.body_slot_a = a->body ? a->body_slot : kNone;
     t.body_slot_b = b->body ? b->body_slot : kNone;
     t.manifold = m;
-    t.relative_velocity = contact_velocity(a->body) - contact_velocity(b->body);
+    t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
     touches_.push_back(t);
     if (!trigger) {
@@ -570,13 +567,14 @@ void PhysicsWorld::consider(Proxy* a, Proxy* b) {
 }
 
 void PhysicsWorld::enlist_solver_body(const Proxy& p) {
-    // Read here, while the pair test has the body at hand: the solver then reads none.
+    // From the proxy, made this step after the bodies moved, while the pair test has it
+    // at hand: the solver then reads no body.
     if (!p.body || in_contact_[p.body_slot])
         return;
     in_contact_[p.body_slot] = 1;
     physics::SolverBody& s = solver_bodies_[p.body_slot];
-    s.velocity = p.body->contact_velocity();
-    s.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
+    s.velocity = p.velocity;
+    s.inverse_mass = p.inverse_mass;
 }
 
 void PhysicsWorld::solve(float dt) {

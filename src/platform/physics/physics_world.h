@@ -138,6 +138,8 @@ class PhysicsWorld final : public EngineSystem {
         // only then is it read, so that a big scene whose bodies all stand on statics
         // does not read it at all.
         bool memo = false;
+        Vec3 velocity;           // the body's contact velocity before the contacts
+        float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
     };
     // A body's last look at the static grid found no static collider of a layer it meets
@@ -209,9 +211,7 @@ class PhysicsWorld final : public EngineSystem {
     // consider() holds every pair to the exact boxes. Its level stays, which only orders
     // a pair of one layer, and such a layer's colliders are always exact.
     void make_exact(Proxy& p) const;
-    // Gives the solver the body of a collider in a solid touch, once. The bodies' velocities
-    // and masses are read only then and for the touches: nothing changes them between the
-    // motion and the solver, and most colliders of a big scene touch nothing.
+    // Gives the solver the body of a collider in a solid touch, once.
     void enlist_solver_body(const Proxy& p);
     void solve(float dt);
     void collect_entries();
