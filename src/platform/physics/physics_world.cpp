@@ -436,10 +436,19 @@ void PhysicsWorld::find_touches() {
     // bodies of a crowd meet no static collider where they are (robots and cars pass
     // through the ground): they look again only once they leave the cells where they
     // last found none.
-    no_statics_.resize(proxies_.size());
-    for (const MovingProxy& m : moving_)
-        if (m.read->body && !(m.read->memo && knows_no_statics(*m.read, no_statics_[m.slot])))
+    statics_near_.resize(proxies_.size());
+    for (const MovingProxy& m : moving_) {
+        if (!m.read->body)
+            continue;
+        if (!(m.read->memo && knows_statics_near(*m.read, statics_near_[m.slot]))) {
             consider_statics(*m.read, m.slot);
+            continue;
+        }
+        const StaticsNear& near = statics_near_[m.slot];
+        const physics::Aabb box = m.read->box;  // as in consider_statics
+        for (uint32_t k = 0; k < near.count; ++k)
+            consider_static(*m.read, box, near.items[k]);
+    }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
     // Keys are unique, so sorting them alone fixes the order.
     touch_order_.clear();
@@ -456,7 +465,7 @@ void PhysicsWorld::find_touches() {
     }
 }
 
-bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) const {
+bool PhysicsWorld::knows_statics_near(const Proxy& p, const StaticsNear& known) const {
     // A cell coordinate is the floor of a position times per_cell: it is at least x0
     // when the product is, and at most x1 when the product is below x1 + 1.
     const float per_cell = static_grid_.inverse_cell_size(0);
@@ -466,37 +475,46 @@ bool PhysicsWorld::knows_no_statics(const Proxy& p, const NoStatics& known) cons
            p.box.max.x * per_cell < known.cells[2] && p.box.max.z * per_cell < known.cells[3];
 }
 
+void PhysicsWorld::consider_static(Proxy& p, const physics::Aabb& box, uint32_t item) {
+    // A static member's box in the grid is its proxy's while it is gridded.
+    if (static_gridded_[item] && static_members_[item].box.overlaps(box))
+        consider(&p, &static_proxies_[item]);
+}
+
 void PhysicsWorld::consider_statics(Proxy& p, uint32_t slot) {
     const uint32_t meets = layer_meets_[size_t(p.layer)];
-    // A copy: a candidate makes p exact, which changes its box during the query.
+    // A copy: a candidate makes p exact, which changes its box during the look.
     const physics::Aabb box = p.box;
-    const bool candidates = static_grid_.query(box, 0, meets, [&](uint32_t item, int) {
-        if (static_gridded_[item])
-            consider(&p, &static_proxies_[item]);
+    StaticsNear near;
+    const bool complete = static_grid_.items_near(box, 0, meets, [&](uint32_t item) {
+        consider_static(p, box, item);
+        if (near.count < StaticsNear::kMost)
+            near.items[near.count] = item;
+        ++near.count;
     });
-    // Written only when it changes: most bodies of a big scene find candidates every step.
+    // Written only when it changes: most bodies of a big scene look anew every step.
     // p holds what proxies_[slot] held when this step copied it, and only this call changes
     // either: comparing p's spares a read from anywhere in proxies_ for each body.
     const auto remember = [&](bool memo) {
         if (p.memo != memo)
             proxies_[slot].memo = p.memo = memo;
     };
-    if (candidates) {
-        remember(false);
-        return;
-    }
     const physics::SpatialHash::CellRange cells = static_grid_.cells_of(box, 0);
     // Coordinates as floats are exact below 2^24; a body further out looks every step.
     constexpr int32_t kExact = 1 << 24;
-    if (std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact) {
+    if (!complete || near.count > StaticsNear::kMost ||
+        std::max({-cells.x0, -cells.z0, cells.x1, cells.z1}) >= kExact) {
         remember(false);
         return;
     }
-    no_statics_[slot] = {
-        {float(cells.x0), float(cells.z0), float(cells.x1 + 1), float(cells.z1 + 1)},
-        static_epoch_,
-        meets,
-        p.serial};
+    near.cells[0] = float(cells.x0);
+    near.cells[1] = float(cells.z0);
+    near.cells[2] = float(cells.x1 + 1);
+    near.cells[3] = float(cells.z1 + 1);
+    near.epoch = static_epoch_;
+    near.meets = meets;
+    near.serial = p.serial;
+    statics_near_[slot] = near;
     remember(true);
 }
 

@@ -134,23 +134,25 @@ class PhysicsWorld final : public EngineSystem {
         // A body's collider on a layer that never meets itself gets only a box around its
         // object's origin that holds the shape however it is turned (see make_exact).
         bool exact = true;
-        // no_statics_ holds this body's last look at the static grid, which found none:
-        // only then is it read, so that a big scene whose bodies all stand on statics
-        // does not read it at all.
+        // statics_near_ holds this body's last look at the static grid: only then is it
+        // read, so that a big scene whose bodies all look anew does not read it at all.
         bool memo = false;
         Vec3 velocity;           // the body's contact velocity before the contacts
         float inverse_mass = 0;  // the body's, 0 unless dynamic
         physics::Shape shape;
     };
-    // A body's last look at the static grid found no static collider of a layer it meets
-    // in these cells: a box within them finds none either while the grid's epoch and the
-    // body's row of the layer matrix are as they were. Kept by proxy slot, apart from the
-    // proxies, which are copied.
-    struct NoStatics {
+    // A body's last look at the static grid: the static colliders of the layers it meets
+    // in these cells, when there were few. A box within the cells has those there and no
+    // others while the grid's epoch and the body's row of the layer matrix are as they
+    // were. Kept by proxy slot, apart from the proxies, which are copied.
+    struct StaticsNear {
+        static constexpr uint32_t kMost = 7;
         float cells[4] = {};  // x0, z0, x1 + 1, z1 + 1
         uint64_t epoch = 0;   // 0 when nothing is known
         uint32_t meets = 0;
         uint32_t serial = 0;  // the collider's
+        uint32_t count = 0;
+        uint32_t items[kMost] = {};  // in the static grid
     };
     struct StaticMember {
         uint32_t slot;      // the collider's, kNone once it left
@@ -194,10 +196,12 @@ class PhysicsWorld final : public EngineSystem {
     // Keeps the grid's copy of a static member up to date with `p`, its proxy now.
     void update_static_copy(uint32_t item, const Proxy& p);
     // Every static collider in the grid that the body's proxy `p` (kept at `slot` in
-    // proxies_) may touch; a look that finds none is remembered in no_statics_.
+    // proxies_) may touch; what the look found is remembered in statics_near_.
     void consider_statics(Proxy& p, uint32_t slot);
-    // The last look found none in cells that p's box is still within.
-    bool knows_no_statics(const Proxy& p, const NoStatics& known) const;
+    // The last look was in cells that p's box is still within.
+    bool knows_statics_near(const Proxy& p, const StaticsNear& known) const;
+    // The pair tests of a body, whose box was `box`, with a static collider of the grid.
+    void consider_static(Proxy& p, const physics::Aabb& box, uint32_t item);
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z; other(index) is called for each of the rest, in order.
     template <class Pick, class Other>
@@ -245,7 +249,7 @@ class PhysicsWorld final : public EngineSystem {
     // Colliders of each layer that take part in the moving grid's pairs this step: those
     // with a body and the static ones not in the static grid.
     std::array<uint32_t, LayerMatrix::kLayers> moving_per_layer_{};
-    std::vector<NoStatics> no_statics_;  // by proxy slot
+    std::vector<StaticsNear> statics_near_;  // by proxy slot
     // Colliders with a body, and static ones not in the static grid, listed anew every
     // step, each in the group of its layer, so that a crowd on layers that never meet
     // (enemies among enemies, cars among cars) is never walked pair by pair.

@@ -56,6 +56,13 @@ class SpatialHash {
     template <class F>
     bool query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const;
 
+    // Calls fn(id) once for every item of `groups` at `min_level` or coarser that shares a
+    // cell with `box`, whatever the two boxes: the items that query() looks at. Returns
+    // false when the box covers too many cells at some level, where every item of that
+    // level is reported.
+    template <class F>
+    bool items_near(const Aabb& box, int min_level, uint32_t groups, F&& fn) const;
+
     // The cells a box covers at a level: a coordinate is the floor of a position times
     // the level's inverse_cell_size.
     CellRange cells_of(const Aabb& box, int level) const;
@@ -165,6 +172,50 @@ bool SpatialHash::query(const Aabb& box, int min_level, uint32_t groups, F&& fn)
             }
     }
     return candidates;
+}
+
+template <class F>
+bool SpatialHash::items_near(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
+    bool complete = true;
+    for (int level = std::max(min_level, 0); level < levels_.count(); ++level) {
+        if (!(occupied_ & (1u << level)))
+            continue;
+        const CellRange range = cells_of(box, level);
+        if (range.count() > kMaxCellsPerQuery) {
+            complete = false;
+            for (const Item& item : items_)
+                if (item.level == level && (item.groups & groups))
+                    fn(item.id);
+            continue;
+        }
+        if (oversized_groups_ & groups)
+            for (uint32_t index : oversized_) {
+                const Item& item = items_[index];
+                if (item.level == level && (item.groups & groups))
+                    fn(item.id);
+            }
+        for (int32_t x = range.x0; x <= range.x1; ++x)
+            for (int32_t z = range.z0; z <= range.z1; ++z) {
+                const Cell* cell = find(x, z, level);
+                if (!cell || !(cell->groups & groups))
+                    continue;
+                for (uint32_t e = cell->head; e != kNone; e = entries_[e].next) {
+                    const Item& item = items_[entries_[e].item];
+                    if (!(item.groups & groups))
+                        continue;
+                    // An item in several of the cells is reported from the first of them
+                    // on each axis: the one that holds the larger of the two boxes' lows.
+                    auto first_cell = [&](float query_min, float item_min, int32_t first) {
+                        return item_min <= query_min ? first : cell_coordinate(item_min, level);
+                    };
+                    if (first_cell(box.min.x, item.box.min.x, range.x0) != x ||
+                        first_cell(box.min.z, item.box.min.z, range.z0) != z)
+                        continue;
+                    fn(item.id);
+                }
+            }
+    }
+    return complete;
 }
 
 }  // namespace vexo::physics

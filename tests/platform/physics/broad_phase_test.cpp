@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "physics_test_support.h"
@@ -83,6 +86,30 @@ TEST(SpatialHash, AQueryOfGroupsSaysWhetherItsCellsHoldAnyOfThem) {
     std::vector<uint32_t> found;
     EXPECT_TRUE(grid.query(barrier, 0, 1u << 5, [&](uint32_t id, int) { found.push_back(id); }));
     EXPECT_EQ(found, std::vector<uint32_t>{1});
+}
+
+// What a query looks at: every item of the groups that shares a cell with the box, once,
+// however many cells the two share, and whatever the boxes themselves.
+TEST(SpatialHash, TheItemsNearABoxAreThoseOfItsGroupsInItsCells) {
+    physics::SpatialHash grid(32, 1);
+    grid.insert(0, {{-40, 0, -40}, {40, 1, 40}}, 0, 1u << 1);    // over nine cells
+    grid.insert(1, {{40, 0, 40}, {41, 1, 41}}, 0, 1u << 1);      // in a cell, beside the box
+    grid.insert(2, {{5, 0, 5}, {6, 1, 6}}, 0, 1u << 2);          // another group
+    grid.insert(3, {{200, 0, 200}, {201, 1, 201}}, 0, 1u << 1);  // cells away
+    auto near = [&](const physics::Aabb& box, uint32_t groups, bool& complete) {
+        std::vector<uint32_t> found;
+        complete = grid.items_near(box, 0, groups, [&](uint32_t id) { found.push_back(id); });
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    bool complete = false;
+    EXPECT_EQ(near({{1, 0, 1}, {35, 1, 35}}, 1u << 1, complete), (std::vector<uint32_t>{0, 1}));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(near({{1, 0, 1}, {2, 1, 2}}, 1u << 2, complete), std::vector<uint32_t>{2});
+    // Too many cells to walk: every item of the groups, and the caller is told.
+    EXPECT_EQ(near({{-1e5f, 0, -1e5f}, {1e5f, 1, 1e5f}}, 1u << 1, complete),
+              (std::vector<uint32_t>{0, 1, 3}));
+    EXPECT_FALSE(complete);
 }
 
 // Whatever mix of crowded and sparse groups, and whichever pairs of groups go through the
@@ -267,6 +294,66 @@ TEST_P(TouchingPairs, MatchATestOfEveryPair) {
     check("after changes, before the static grid is rebuilt");
     step(20);
     check("after the static grid was rebuilt");
+}
+
+// A body remembers the static colliders in the grid cells (32 m) of its last look; while
+// it stays within them it must still touch each as it comes to it, none that has gone, and
+// any that came since, and it looks again on leaving them.
+TEST_F(PhysicsTest, ABodyMovingAmongTheStaticCollidersNearItTouchesEachAsItComes) {
+    physics.settings().gravity = {};
+    GameObject& ball = object("Ball");
+    Collider& ball_collider = sphere(ball, 0.5f);
+    kinematic(ball);
+    std::map<std::string, GameObject*> walls;
+    auto add_wall = [&](const std::string& name, Vec3 at) {
+        GameObject& wall = object(name, at);
+        box(wall).is_trigger = true;  // a static trigger sees a kinematic body
+        walls[name] = &wall;
+    };
+    add_wall("A", {4, 0, 4});
+    add_wall("B", {12, 0, 4});
+    add_wall("C", {40, 0, 4});  // in the next cell
+    // Enough static colliders far off for the world to keep them in its grid.
+    for (int i = 0; i < 30; ++i)
+        box(object(numbered("Far", size_t(i)), {1000.0f + 10 * float(i), 0, 0}));
+    const struct {
+        const char* what;
+        Vec3 ball_at;
+        std::function<void()> before;
+        std::set<std::string> touching;
+    } moves[] = {
+        {"between A and B", {8, 0, 4}, {}, {}},
+        {"onto A", {4.8f, 0, 4}, {}, {"A"}},
+        {"onto B", {12, 0, 4.9f}, {}, {"B"}},
+        {"into the next cell, onto C", {40, 0, 4.5f}, {}, {"C"}},
+        {"back between A and B", {8, 0, 4}, {}, {}},
+        {"onto B once it has gone",
+         {12, 0, 4.9f},
+         [&] {
+             world.destroy_immediate(*walls["B"]);
+             walls.erase("B");
+         },
+         {}},
+        {"onto a wall that came since",
+         {20, 0, 4.5f},
+         [&] {
+             add_wall("D", {20, 0, 4});
+         },
+         {"D"}},
+        {"onto A again", {4, 0, 4.9f}, {}, {"A"}},
+    };
+    for (const auto& move : moves) {
+        if (move.before)
+            move.before();
+        ball.set_position(move.ball_at);
+        step();
+        std::set<std::string> touching;
+        for (const auto& [name, wall] : walls)
+            if (physics.touching(ball_collider, *wall->get_component<Collider>()))
+                touching.insert(name);
+        EXPECT_EQ(touching, move.touching) << move.what;
+        EXPECT_EQ(physics.touching_pair_count(), move.touching.size()) << move.what;
+    }
 }
 
 // A static collider that does not move keeps its shape from step to step; one that
