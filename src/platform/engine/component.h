@@ -304,9 +304,19 @@ struct TypeInfoAccess {
 };
 }  // namespace detail
 
+namespace detail {
+// Built once, apart from static_type(), so that static_type() stays small enough to be
+// inlined: components are looked up by type every frame.
+template <class Derived, class Base>
+[[gnu::noinline]] const TypeInfo& built_type() {
+    static const TypeInfo info = TypeInfoAccess::build<Derived, Base>();
+    return info;
+}
+}  // namespace detail
+
 template <class Derived, class Base>
 const TypeInfo& Reflected<Derived, Base>::static_type() {
-    static const TypeInfo info = detail::TypeInfoAccess::build<Derived, Base>();
+    static const TypeInfo& info = detail::built_type<Derived, Base>();
     return info;
 }
 
