@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +57,12 @@ class CellPairs {
     // Calls fn(id_a, id_b) once for every pair of boxes that overlap and whose groups
     // meet, in no particular order of the pairs or of the two ids.
     template <class F>
-    void for_each_pair(const Meets& meets, F&& fn);
+    void for_each_pair(const Meets& meets, F&& fn) {
+        for_each_pair(meets, grid_pairs(meets, counts_), fn);
+    }
+    // The same, for a caller that has worked out `grid`, grid_pairs of the boxes' counts.
+    template <class F>
+    void for_each_pair(const Meets& meets, const Meets& grid, F&& fn);
 
   private:
     struct Item {
@@ -198,10 +204,10 @@ void CellPairs::test_directly(const Meets& direct, F& fn) const {
 }
 
 template <class F>
-void CellPairs::for_each_pair(const Meets& meets, F&& fn) {
+void CellPairs::for_each_pair(const Meets& meets, const Meets& grid, F&& fn) {
     if (items_.size() < 2)
         return;
-    const Meets grid = grid_pairs(meets, counts_);
+    assert(grid == grid_pairs(meets, counts_) && "grid pairs of other counts");
     Meets direct{};
     bool any_direct = false, any_grid = false;
     for (uint32_t g = 0; g < kGroups; ++g) {

@@ -430,7 +430,7 @@ void PhysicsWorld::find_touches() {
     solver_bodies_.resize(bodies_.size() + 1);
     in_contact_.assign(bodies_.size() + 1, 0);
 
-    moving_pairs_.for_each_pair(layer_meets_,
+    moving_pairs_.for_each_pair(layer_meets_, grid,
                                 [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
     // The static grid has one level: a body finds every static collider there. Most
     // bodies of a crowd meet no static collider where they are (robots and cars pass
