@@ -14,23 +14,15 @@ struct LiveEngines {
     std::mutex mutex;
     std::unordered_map<uint64_t, Engine*> by_id;
     uint64_t next_id = 1;
-    // Moves on whenever an engine goes away, so a thread's remembered answer can tell
-    // whether it still holds.
-    std::atomic<uint64_t> removals{0};
 };
 LiveEngines& live_engines() {
     static LiveEngines engines;
     return engines;
 }
-// Game code asks for the same engine many times a frame (every StaticRef read): the last
-// answer is kept per thread, so those reads take no lock.
-struct LastFound {
-    uint64_t id = 0;
-    Engine* engine = nullptr;
-    uint64_t removals = 0;
-};
-thread_local LastFound last_found;
 }  // namespace
+
+constinit thread_local LastFoundEngine last_found_engine;
+constinit std::atomic<uint64_t> engine_removals{0};
 
 uint64_t register_engine(Engine& engine) {
     LiveEngines& live = live_engines();
@@ -43,18 +35,16 @@ void unregister_engine(uint64_t id) {
     LiveEngines& live = live_engines();
     std::lock_guard lock(live.mutex);
     live.by_id.erase(id);
-    live.removals.fetch_add(1, std::memory_order_release);
+    engine_removals.fetch_add(1, std::memory_order_release);
 }
-Engine* find_engine(uint64_t id) {
+Engine* find_engine_and_remember(uint64_t id) {
     LiveEngines& live = live_engines();
-    const uint64_t removals = live.removals.load(std::memory_order_acquire);
-    if (last_found.id == id && last_found.removals == removals)
-        return last_found.engine;
     std::lock_guard lock(live.mutex);
     auto it = live.by_id.find(id);
     Engine* engine = it == live.by_id.end() ? nullptr : it->second;
-    // Read again under the lock: a removal between the two reads must not be cached over.
-    last_found = {id, engine, live.removals.load(std::memory_order_relaxed)};
+    // Read under the lock, after the lookup: a removal since the caller's read must not be
+    // remembered over.
+    last_found_engine = {id, engine, engine_removals.load(std::memory_order_relaxed)};
     return engine;
 }
 EntityTable* engine_entities(Engine& engine) {

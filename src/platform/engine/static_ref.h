@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/engine/entity.h"
@@ -12,9 +13,27 @@ namespace detail {
 // Engines alive in this process by id; an id is never reused.
 uint64_t register_engine(Engine& engine);
 void unregister_engine(uint64_t id);
-Engine* find_engine(uint64_t id);
 EntityTable* engine_entities(Engine& engine);
 uint64_t engine_id(const Engine& engine);
+
+// Game code asks for the same engine many times a frame (every StaticRef read): the last
+// answer is kept per thread, so that those reads take neither a lock nor a call.
+struct LastFoundEngine {
+    uint64_t id = 0;
+    Engine* engine = nullptr;
+    uint64_t removals = 0;
+};
+extern constinit thread_local LastFoundEngine last_found_engine;
+// Moves on whenever an engine goes away, so a thread's remembered answer can tell whether
+// it still holds.
+extern constinit std::atomic<uint64_t> engine_removals;
+Engine* find_engine_and_remember(uint64_t id);
+inline Engine* find_engine(uint64_t id) {
+    const LastFoundEngine& last = last_found_engine;
+    if (last.id == id && last.removals == engine_removals.load(std::memory_order_acquire))
+        return last.engine;
+    return find_engine_and_remember(id);
+}
 }  // namespace detail
 
 // A process-wide reference, for the static instance fields of game classes
