@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -102,7 +103,16 @@ class alignas(64) GameObject final : public SceneEntity {
     Component* get_component(const TypeInfo& type) const;
     template <class T>
     T* get_component() const {
-        return static_cast<T*>(get_component(T::static_type()));
+        if constexpr (std::is_final_v<T>) {
+            // No type derives from a final one: only its own matches.
+            const TypeInfo* const wanted = &T::static_type();
+            for (size_t i = 0; i < component_types_.size(); ++i)
+                if (component_types_[i] == wanted)
+                    return static_cast<T*>(components_[i].get());
+            return nullptr;
+        } else {
+            return static_cast<T*>(get_component(T::static_type()));
+        }
     }
     // This object first, then its descendants depth first; inactive ones only on request.
     Component* get_component_in_children(const TypeInfo& type, bool include_inactive = false) const;
