@@ -93,6 +93,17 @@ class SpatialHash {
     // walks that level's items (a query): only boxes far larger than the coarsest cells.
     static constexpr uint64_t kMaxCellsPerQuery = 512;
 
+    // What walk_near saw: a cell (or a walk of a whole level) with items of the groups,
+    // and whether every level's cells were few enough to walk.
+    struct Walk {
+        bool any_cell = false;
+        bool complete = true;
+    };
+    // fn(item) for every item of `groups` at `min_level` or coarser that shares a cell with
+    // `box`, once; every item of a level whose cells the box covers too many of.
+    template <class F>
+    Walk walk_near(const Aabb& box, int min_level, uint32_t groups, F&& fn) const;
+
     int32_t cell_coordinate(float v, int level) const;
     uint32_t tag(int level) const { return stamp_ << kLevelBits | uint32_t(level); }
     static uint32_t hash(int32_t x, int32_t z, int level);
@@ -126,27 +137,27 @@ inline SpatialHash::CellRange SpatialHash::cells_of(const Aabb& box, int level) 
 }
 
 template <class F>
-bool SpatialHash::query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
-    if (items_.empty())
-        return false;
-    bool candidates = false;
+SpatialHash::Walk SpatialHash::walk_near(const Aabb& box, int min_level, uint32_t groups,
+                                         F&& fn) const {
+    Walk walk;
     for (int level = std::max(min_level, 0); level < levels_.count(); ++level) {
         if (!(occupied_ & (1u << level)))
             continue;
         const CellRange range = cells_of(box, level);
         if (range.count() > kMaxCellsPerQuery) {
-            candidates = true;
+            walk.any_cell = true;
+            walk.complete = false;
             for (const Item& item : items_)
-                if (item.level == level && (item.groups & groups) && item.box.overlaps(box))
-                    fn(item.id, level);
+                if (item.level == level && (item.groups & groups))
+                    fn(item);
             continue;
         }
         if (oversized_groups_ & groups) {
-            candidates = true;
+            walk.any_cell = true;
             for (uint32_t index : oversized_) {
                 const Item& item = items_[index];
-                if (item.level == level && (item.groups & groups) && item.box.overlaps(box))
-                    fn(item.id, level);
+                if (item.level == level && (item.groups & groups))
+                    fn(item);
             }
         }
         for (int32_t x = range.x0; x <= range.x1; ++x)
@@ -154,68 +165,40 @@ bool SpatialHash::query(const Aabb& box, int min_level, uint32_t groups, F&& fn)
                 const Cell* cell = find(x, z, level);
                 if (!cell || !(cell->groups & groups))
                     continue;
-                candidates = true;
-                for (uint32_t e = cell->head; e != kNone; e = entries_[e].next) {
-                    const Item& item = items_[entries_[e].item];
-                    if (!(item.groups & groups) || !item.box.overlaps(box))
-                        continue;
-                    // An item in several cells is reported only from the cell that holds
-                    // the lowest corner of the two boxes' overlap.
-                    auto corner_cell = [&](float query_min, float item_min, int32_t first) {
-                        return item_min <= query_min ? first : cell_coordinate(item_min, level);
-                    };
-                    if (corner_cell(box.min.x, item.box.min.x, range.x0) != x ||
-                        corner_cell(box.min.z, item.box.min.z, range.z0) != z)
-                        continue;
-                    fn(item.id, level);
-                }
-            }
-    }
-    return candidates;
-}
-
-template <class F>
-bool SpatialHash::items_near(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
-    bool complete = true;
-    for (int level = std::max(min_level, 0); level < levels_.count(); ++level) {
-        if (!(occupied_ & (1u << level)))
-            continue;
-        const CellRange range = cells_of(box, level);
-        if (range.count() > kMaxCellsPerQuery) {
-            complete = false;
-            for (const Item& item : items_)
-                if (item.level == level && (item.groups & groups))
-                    fn(item.id);
-            continue;
-        }
-        if (oversized_groups_ & groups)
-            for (uint32_t index : oversized_) {
-                const Item& item = items_[index];
-                if (item.level == level && (item.groups & groups))
-                    fn(item.id);
-            }
-        for (int32_t x = range.x0; x <= range.x1; ++x)
-            for (int32_t z = range.z0; z <= range.z1; ++z) {
-                const Cell* cell = find(x, z, level);
-                if (!cell || !(cell->groups & groups))
-                    continue;
+                walk.any_cell = true;
                 for (uint32_t e = cell->head; e != kNone; e = entries_[e].next) {
                     const Item& item = items_[entries_[e].item];
                     if (!(item.groups & groups))
                         continue;
                     // An item in several of the cells is reported from the first of them
-                    // on each axis: the one that holds the larger of the two boxes' lows.
+                    // on each axis: the one that holds the larger of the two boxes' lows
+                    // (for two that overlap, the lowest corner of the overlap).
                     auto first_cell = [&](float query_min, float item_min, int32_t first) {
                         return item_min <= query_min ? first : cell_coordinate(item_min, level);
                     };
                     if (first_cell(box.min.x, item.box.min.x, range.x0) != x ||
                         first_cell(box.min.z, item.box.min.z, range.z0) != z)
                         continue;
-                    fn(item.id);
+                    fn(item);
                 }
             }
     }
-    return complete;
+    return walk;
+}
+
+template <class F>
+bool SpatialHash::query(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
+    return walk_near(box, min_level, groups,
+                     [&](const Item& item) {
+                         if (item.box.overlaps(box))
+                             fn(item.id, item.level);
+                     })
+        .any_cell;
+}
+
+template <class F>
+bool SpatialHash::items_near(const Aabb& box, int min_level, uint32_t groups, F&& fn) const {
+    return walk_near(box, min_level, groups, [&](const Item& item) { fn(item.id); }).complete;
 }
 
 }  // namespace vexo::physics
