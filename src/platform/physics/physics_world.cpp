@@ -433,9 +433,9 @@ void PhysicsWorld::find_touches() {
     moving_pairs_.for_each_pair(layer_meets_, grid,
                                 [&](uint32_t i, uint32_t j) { consider_moving(i, j); });
     // The static grid has one level: a body finds every static collider there. Most
-    // bodies of a crowd meet no static collider where they are (robots and cars pass
-    // through the ground): they look again only once they leave the cells where they
-    // last found none.
+    // bodies of a crowd have none or a few of the static colliders they meet in their
+    // cells (robots and cars pass through the ground): they test those again, and look
+    // in the grid only once they leave the cells of their last look.
     statics_near_.resize(proxies_.size());
     for (const MovingProxy& m : moving_) {
         if (!m.read->body)
