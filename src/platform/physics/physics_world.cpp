@@ -335,6 +335,18 @@ bool PhysicsWorld::static_grid_due() const {
     return !static_grid_built_ || steps_ - static_grid_built_at_ >= 16;
 }
 
+bool PhysicsWorld::needs_spatial_order(const physics::CellPairs::Meets& grid) const {
+    size_t taken = 0;
+    for (size_t layer = 0; layer < grid.size(); ++layer) {
+        if (!grid[layer])
+            continue;
+        if (grid[layer] & (1u << layer))
+            return true;  // the order decides which of two comes first (see consider_moving)
+        taken += moving_per_layer_[layer];
+    }
+    return taken > kUnorderedMost;
+}
+
 template <class Pick, class Other>
 void PhysicsWorld::sort_spatially(Pick wanted, Other other) {
     // Grid cells are spread over memory by their hash; visiting the colliders in the
@@ -397,28 +409,44 @@ void PhysicsWorld::find_touches() {
     // the pairs' order (see consider_moving), so they are not sorted.
     const physics::CellPairs::Meets grid =
         physics::CellPairs::grid_pairs(layer_meets_, moving_per_layer_);
-    // Those that the grid takes, in spatial order and copied in that order: the pair
-    // tests read their neighbours' proxies, which then sit near each other in memory
-    // instead of anywhere in proxies_. The others are read where they are.
+    // Those that the grid takes come first. Where many do, or two of one layer may meet,
+    // they come in spatial order and are copied in that order: the pair tests read their
+    // neighbours' proxies, which then sit near each other in memory instead of anywhere
+    // in proxies_. The others are read where they are.
     direct_only_.clear();
-    sort_spatially([&](const Proxy& p) { return p.valid && !p.gridded && grid[size_t(p.layer)]; },
-                   [&](uint32_t i) {
-                       if (proxies_[i].valid && !proxies_[i].gridded)
-                           direct_only_.push_back(i);
-                   });
+    moving_.clear();
     // Only the grid reads a level, and only the grid finds pairs of one layer, which the
     // level orders (see consider_moving): the others do without.
-    ordered_.clear();
-    for (size_t k = 0; k < spatial_order_.size(); ++k) {
-        // A gather from anywhere in proxies_: ask for the proxies a few places on.
-        if (k + kPrefetchAhead < spatial_order_.size())
-            prefetch_object(&proxies_[uint32_t(spatial_order_[k + kPrefetchAhead])]);
-        Proxy& p = ordered_.emplace_back(proxies_[uint32_t(spatial_order_[k])]);
-        p.level = moving_pairs_.level_for(p.box);
+    if (needs_spatial_order(grid)) {
+        sort_spatially(
+            [&](const Proxy& p) { return p.valid && !p.gridded && grid[size_t(p.layer)]; },
+            [&](uint32_t i) {
+                if (proxies_[i].valid && !proxies_[i].gridded)
+                    direct_only_.push_back(i);
+            });
+        ordered_.clear();
+        for (size_t k = 0; k < spatial_order_.size(); ++k) {
+            // A gather from anywhere in proxies_: ask for the proxies a few places on.
+            if (k + kPrefetchAhead < spatial_order_.size())
+                prefetch_object(&proxies_[uint32_t(spatial_order_[k + kPrefetchAhead])]);
+            Proxy& p = ordered_.emplace_back(proxies_[uint32_t(spatial_order_[k])]);
+            p.level = moving_pairs_.level_for(p.box);
+        }
+        for (uint32_t k = 0; k < ordered_.size(); ++k)
+            moving_.push_back({&ordered_[k], uint32_t(spatial_order_[k])});
+    } else {
+        for (uint32_t i = 0; i < proxies_.size(); ++i) {
+            Proxy& p = proxies_[i];
+            if (!p.valid || p.gridded)
+                continue;
+            if (!grid[size_t(p.layer)]) {
+                direct_only_.push_back(i);
+                continue;
+            }
+            p.level = moving_pairs_.level_for(p.box);
+            moving_.push_back({&p, i});
+        }
     }
-    moving_.clear();
-    for (uint32_t k = 0; k < ordered_.size(); ++k)
-        moving_.push_back({&ordered_[k], uint32_t(spatial_order_[k])});
     for (uint32_t i : direct_only_)
         moving_.push_back({&proxies_[i], i});
     moving_pairs_.clear();

@@ -202,6 +202,11 @@ class PhysicsWorld final : public EngineSystem {
     bool knows_statics_near(const Proxy& p, const StaticsNear& known) const;
     // The pair tests of a body, whose box was `box`, with a static collider of the grid.
     void consider_static(Proxy& p, const physics::Aabb& box, uint32_t item);
+    // Whether the colliders that the grid takes this step are to be sorted spatially:
+    // sorting a few costs more than their proxies' places in memory, unless two of one
+    // layer may meet.
+    static constexpr size_t kUnorderedMost = 2048;
+    bool needs_spatial_order(const physics::CellPairs::Meets& grid) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z; other(index) is called for each of the rest, in order.
     template <class Pick, class Other>
@@ -237,8 +242,8 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<uint64_t> spatial_order_;  // (Morton key << 32 | proxy) of grid members
     std::vector<uint64_t> radix_scratch_;
     // The moving colliders of a step: where their pair tests read them (copies in spatial
-    // order in ordered_ for those that the grid takes, else proxies_ itself) and their
-    // slot in proxies_.
+    // order in ordered_ for those that the grid takes when they are sorted, else proxies_
+    // itself) and their slot in proxies_.
     struct MovingProxy {
         Proxy* read;
         uint32_t slot;
