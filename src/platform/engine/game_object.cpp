@@ -152,9 +152,13 @@ inline void GameObject::note_pose_change() {
     if (!parent_)  // a child's flag stays down (see link_child)
         plain_root_ = at_parent_origin(local_position_, local_rotation_);
     if (has_grandchildren_)
-        for (GameObject* child : children_)
-            for (GameObject* grandchild : child->children_)
-                grandchild->stamp_subtree(pose_stamp_);
+        stamp_grandchildren();
+}
+
+__attribute__((noinline)) void GameObject::stamp_grandchildren() {
+    for (GameObject* child : children_)
+        for (GameObject* grandchild : child->children_)
+            grandchild->stamp_subtree(pose_stamp_);
 }
 
 void GameObject::pose_changed() {
@@ -251,6 +255,30 @@ VEXO_SCALAR_POSE_MATH void GameObject::set_rotation(Quat rotation) {
 }
 
 VEXO_SCALAR_POSE_MATH void GameObject::set_pose(Vec3 position, Quat rotation) {
+    // A mover under a plain root (a robot or car in a scene's container) whose cached world
+    // pose is current, given a rotation of unit length: what the general path below does
+    // then, without its calls, so that this one needs no registers saved.
+    if (parent_ && parent_->plain_root_ && world_stamp_ == pose_stamp_above() &&
+        rotation.is_unit() && kept_by_identity(position, rotation)) {
+        const bool moved = !(world_position_ == position);
+        const bool turned = !(world_rotation_ == rotation);
+        if (!moved && !turned)
+            return;
+        if (turned)
+            local_rotation_ = world_rotation_ = rotation;
+        if (moved)
+            local_position_ = world_position_ = position;
+        // note_pose_change's work for a child, the world pose's stamp with it and the rare
+        // call last, where nothing is needed after it.
+        pose_stamp_ = stamp_above_ = world_stamp_ = ++world_->pose_clock_;
+        if (has_grandchildren_)
+            stamp_grandchildren();
+        return;
+    }
+    set_pose_in_general(position, rotation);
+}
+
+VEXO_SCALAR_POSE_MATH void GameObject::set_pose_in_general(Vec3 position, Quat rotation) {
     const bool unit = rotation.is_unit();
     if (!unit)
         rotation = rotation.normalized();

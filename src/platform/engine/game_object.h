@@ -167,6 +167,8 @@ class alignas(64) GameObject final : public SceneEntity {
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
     void note_pose_change();  // pose_changed's work, inline where poses are set
+    void stamp_grandchildren();  // note_pose_change's rare part, out of the setters' way
+    void set_pose_in_general(Vec3 position, Quat rotation);  // set_pose past its common case
     // Hands the newest stamp down to this object and everything below it.
     void stamp_subtree(uint64_t stamp);
     // Makes `child` the last of this object's children.

@@ -157,6 +157,10 @@ TEST_F(Hierarchy, AWorldPoseSetUnderAnUnturnedRootGivesTheLocalPoseTheFormulaGiv
     const std::function<void(GameObject&, Vec3, Quat)> setters[] = {
         [](GameObject& o, Vec3 p, Quat q) { o.set_pose(p, q); },
         [](GameObject& o, Vec3 p, Quat q) {
+            (void)o.position();  // a world pose known: set_pose's shortcut for movers
+            o.set_pose(p, q);
+        },
+        [](GameObject& o, Vec3 p, Quat q) {
             o.set_rotation(q);
             o.set_position(p);
         },
