@@ -166,7 +166,7 @@ class alignas(64) GameObject final : public SceneEntity {
     uint32_t root_scene_id() const;
     // Marks the local pose (or the parent) as changed: world poses below are made anew.
     void pose_changed();
-    void note_pose_change();  // pose_changed's work, inline where poses are set
+    void note_pose_change();     // pose_changed's work, inline where poses are set
     void stamp_grandchildren();  // note_pose_change's rare part, out of the setters' way
     void set_pose_in_general(Vec3 position, Quat rotation);  // set_pose past its common case
     // Hands the newest stamp down to this object and everything below it.
