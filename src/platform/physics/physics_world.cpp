@@ -244,13 +244,30 @@ void PhysicsWorld::refresh_proxies() {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         const GameObject& object = c.game_object();
+        const int layer = LayerMatrix::clamp(object.layer());
+        // Most colliders of a crowd: a body's, with that body as at the last step and on a
+        // layer that does not meet itself. Only what a step may change is made anew: the
+        // body's slot stays while no body comes or goes, and what the rest of this loop
+        // notes for a collider it has not changed since it first found the body.
+        if (p.body && p.collider == &c && p.serial == c.serial_ &&
+            bodies_epoch_ == c.shaped_bodies_epoch_ &&
+            !(layer_meets_[size_t(layer)] & (1u << layer)) &&
+            (&p.body->game_object() == &object || &p.body->game_object() == object.parent())) {
+            assert(!is_static_member(c) || !static_gridded_[c.static_item_]);
+            p.layer = layer;
+            p.trigger = c.is_trigger;
+            p.gridded = false;
+            fill_body_state(p);
+            bound_by_reach(p);
+            moving_per_layer_[size_t(layer)] += p.valid;
+            continue;
+        }
         const uint64_t stamp = object.pose_stamp_above();
         // A static collider that is where the last step left it, the same size and with
         // no body come or gone since keeps that step's shape, bounds and level.
         const bool unchanged =
             p.collider == &c && p.serial == c.serial_ && !p.body && stamp == c.shaped_pose_stamp_ &&
             bodies_epoch_ == c.shaped_bodies_epoch_ && c.shape_inputs() == c.shaped_inputs_;
-        const int layer = LayerMatrix::clamp(object.layer());
         const bool retagged = p.layer != layer || p.trigger != c.is_trigger;
         p.layer = layer;
         p.trigger = c.is_trigger;
@@ -269,34 +286,16 @@ void PhysicsWorld::refresh_proxies() {
             if (!same_body)
                 p.body = bodies_.empty() ? nullptr : c.attached_rigidbody();
             p.body_slot = p.body ? p.body->slot_ : kNone;
-            p.dynamic = p.body && p.body->is_dynamic();
-            p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
-            p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
+            fill_body_state(p);
             // A body on a layer that does not meet itself is mostly among colliders it
             // never meets (a crowd of robots): a box around its object will do until the
             // broad phase finds it a candidate.
             // A collider at an infinite or NaN place takes no part until it is back
-            // (make_exact and the lines below leave it invalid).
-            if (!p.body || (layer_meets_[size_t(layer)] & (1u << layer))) {
+            // (make_exact and bound_by_reach leave it invalid).
+            if (!p.body || (layer_meets_[size_t(layer)] & (1u << layer)))
                 make_exact(p);
-            } else {
-                p.exact = false;
-                if (const GameObject* parent = object.parent();
-                    parent && &p.body->game_object() == parent) {
-                    // A collider on a child of the body's object (a robot's hit capsule) is
-                    // within its local offset of the body's object, whose pose the game has
-                    // just set: the child's own world pose is not needed for the box.
-                    p.box = reach_box(parent->position(), c.reach(object.local_scale()) +
-                                                              object.local_position().length());
-                } else {
-                    p.box = reach_box(object.position(), c.reach(object.local_scale()));
-                }
-                p.valid = physics::is_finite(p.box);
-                // The box around an object at the edge of the floats' range may not be
-                // finite where the shape is: only the shape tells then.
-                if (!p.valid)
-                    make_exact(p);
-            }
+            else
+                bound_by_reach(p);
             p.serial = c.serial_;
             c.shaped_pose_stamp_ = stamp;
             c.shaped_bodies_epoch_ = bodies_epoch_;
@@ -560,6 +559,32 @@ void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
         consider(a, b);
     else
         consider(b, a);
+}
+
+void PhysicsWorld::fill_body_state(Proxy& p) const {
+    p.dynamic = p.body && p.body->is_dynamic();
+    p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+    p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
+}
+
+void PhysicsWorld::bound_by_reach(Proxy& p) const {
+    const Collider& c = *p.collider;
+    const GameObject& object = *p.object;
+    p.exact = false;
+    if (const GameObject* parent = object.parent(); parent && &p.body->game_object() == parent) {
+        // A collider on a child of the body's object (a robot's hit capsule) is within its
+        // local offset of the body's object, whose pose the game has just set: the child's
+        // own world pose is not needed for the box.
+        p.box = reach_box(parent->position(),
+                          c.reach(object.local_scale()) + object.local_position().length());
+    } else {
+        p.box = reach_box(object.position(), c.reach(object.local_scale()));
+    }
+    p.valid = physics::is_finite(p.box);
+    // The box around an object at the edge of the floats' range may not be finite where
+    // the shape is: only the shape tells then.
+    if (!p.valid)
+        make_exact(p);
 }
 
 void PhysicsWorld::make_exact(Proxy& p) const {

@@ -214,6 +214,11 @@ class PhysicsWorld final : public EngineSystem {
     // Two moving colliders (by index in moving_) in the order the narrow phase takes them.
     void consider_moving(uint32_t i, uint32_t j);
     void consider(Proxy* a, Proxy* b);
+    // What a proxy holds of its body (none when p.body is null) that a step may change.
+    void fill_body_state(Proxy& p) const;
+    // Gives a body's proxy only a box around its object (see Proxy::exact), or the exact
+    // shape where that box is not finite.
+    void bound_by_reach(Proxy& p) const;
     // Gives a proxy that has only a box around its object the collider's own shape, box
     // and validity: only a pair that the broad phase found needs them. What the broad
     // phase did with the larger box changes nothing but the candidates it let through:
