@@ -61,6 +61,52 @@ TEST_F(ContactEvents, EachSideLearnsAboutTheOther) {
     EXPECT_EQ(on_ground.relative_velocity, -on_ball.relative_velocity);
 }
 
+// A body on a layer that never meets itself (one of a crowd) is seen through a short path
+// once its first step has found its body: what it meets must still see it as it is at
+// each step, whatever the game changed in between.
+TEST_F(ContactEvents, ACrowdsBodyMeetsOthersAsItIsAtThatStep) {
+    constexpr int kCrowd = 3;
+    const struct {
+        const char* what;
+        void (*change)(Rigidbody&);
+        bool collides;
+        Vec3 relative_velocity;
+    } cases[] = {
+        {"its velocity set by the game",
+         [](Rigidbody& b) {
+             b.velocity = {0, -10, 0};
+         },
+         true,
+         {0, -10, 0}},
+        {"made kinematic and moved by the game",
+         [](Rigidbody& b) {
+             b.is_kinematic = true;
+             b.move_position(b.game_object().position() - Vec3(0, 0.2f, 0));
+         },
+         false,
+         {}},  // a kinematic body and a static collider never collide
+    };
+    physics.set_layers_collide(kCrowd, kCrowd, false);
+    ground();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& ball = object("Ball", {0, 0.6f, 0});  // hovering 0.1 m above the ground
+        ball.set_layer(kCrowd);
+        sphere(ball);
+        Rigidbody& b = body(ball, false);
+        ContactLog& contacts = log(ball);
+        step(5);
+        ASSERT_TRUE(contacts.contacts.empty());
+        c.change(b);
+        step();  // 0.2 m down: onto the ground
+        ASSERT_EQ(contacts.contacts.size(), size_t(c.collides));
+        if (c.collides) {
+            EXPECT_EQ(contacts.contacts[0].relative_velocity, c.relative_velocity);
+        }
+        world.destroy_immediate(ball);
+    }
+}
+
 TEST_F(ContactEvents, TriggersReportEntriesToBothSidesAndPushNothing) {
     enum class Mover { Dynamic, Kinematic, Static, DynamicTrigger };
     struct Case {
