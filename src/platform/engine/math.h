@@ -56,6 +56,14 @@ inline bool same_bits(Vec3 a, Vec3 b) {
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
+// Every coordinate +0 or -0, as v == Vec3{} has it (a NaN is not zero), in a few integer
+// operations instead of three compares of floats.
+inline bool is_zero(Vec3 v) {
+    const uint32_t bits =
+        std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z);
+    return bits << 1 == 0;  // the signs shifted out
+}
+
 // Unit quaternion. Euler angles are in degrees and, as in most game engines, applied
 // roll (z) first, then pitch (x), then yaw (y): q = yaw * pitch * roll.
 struct Quat {

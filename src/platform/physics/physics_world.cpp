@@ -193,7 +193,7 @@ void PhysicsWorld::integrate(float dt) {
         // A body at rest that nothing acts on (a robot that its game code walks) stays
         // where and as it is: every sum below would come out as zero, and a position
         // plus zero is the position (NaN aside, which stays NaN either way).
-        if (b->velocity == Vec3{} && b->angular_velocity == Vec3{} && !b->has_pushes() &&
+        if (is_zero(b->velocity) && is_zero(b->angular_velocity) && !b->has_pushes() &&
             !(b->use_gravity && gravity_pulls)) {
             b->velocity = b->angular_velocity = Vec3{};  // as the sums give them: +0
             continue;

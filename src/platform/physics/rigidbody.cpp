@@ -30,6 +30,7 @@ float Rigidbody::inertia() const {
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
     if (!is_active_and_enabled())
         return;  // nothing would carry it to a step
+    pushed_ = true;
     switch (mode) {
         case ForceMode::Force:
             force_ += force;
@@ -49,6 +50,7 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
     if (!is_active_and_enabled())
         return;
+    pushed_ = true;
     switch (mode) {
         case ForceMode::Force:
             torque_ += torque;

@@ -83,19 +83,22 @@ class Rigidbody final : public Reflected<Rigidbody> {
 
     // Forces, torques or a placement wait for the next step.
     bool has_pushes() const {
-        return !(force_ == Vec3{} && acceleration_ == Vec3{} && velocity_change_ == Vec3{} &&
-                 torque_ == Vec3{} && angular_acceleration_ == Vec3{} &&
-                 angular_velocity_change_ == Vec3{}) ||
+        return (pushed_ &&
+                !(is_zero(force_) && is_zero(acceleration_) && is_zero(velocity_change_) &&
+                  is_zero(torque_) && is_zero(angular_acceleration_) &&
+                  is_zero(angular_velocity_change_))) ||
                has_target_position_ || has_target_rotation_;
     }
     void clear_accumulators() {
         force_ = acceleration_ = velocity_change_ = Vec3{};
         torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
-        has_target_position_ = has_target_rotation_ = false;
+        has_target_position_ = has_target_rotation_ = pushed_ = false;
     }
 
     PhysicsWorld* world_ = nullptr;
     uint32_t slot_ = kUnregistered;
+    // Set by every force and torque since the step: the sums below are all zero without.
+    bool pushed_ = false;
     Vec3 force_;            // N, world
     Vec3 acceleration_;     // m/s²
     Vec3 velocity_change_;  // m/s

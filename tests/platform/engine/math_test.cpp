@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine/math.h"
 
 namespace vexo {
@@ -30,6 +32,24 @@ TEST(Math, EulerAnglesTurnTheForwardDirection) {
         SCOPED_TRACE(::testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
         expect_near(Quat::euler(c.euler) * Vec3::forward(), c.forward);
     }
+}
+
+// is_zero stands for v == Vec3{} where every step asks it of every body: it must agree
+// with the compare on both zeros, NaN, and the smallest numbers either side of zero.
+TEST(Math, IsZeroAgreesWithComparingToTheZeroVector) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const Vec3 cases[] = {
+        {},
+        {-0.0f, 0, -0.0f},
+        {tiny, 0, 0},
+        {0, -tiny, 0},
+        {0, 0, 1},
+        {nan, 0, 0},
+        {0, 0, -std::numeric_limits<float>::infinity()},
+    };
+    for (const Vec3& v : cases)
+        EXPECT_EQ(is_zero(v), v == Vec3{}) << v.x << "," << v.y << "," << v.z;
 }
 
 TEST(Math, EulerRoundTrip) {
