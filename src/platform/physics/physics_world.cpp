@@ -412,11 +412,11 @@ void PhysicsWorld::find_touches() {
     // they come in spatial order and are copied in that order: the pair tests read their
     // neighbours' proxies, which then sit near each other in memory instead of anywhere
     // in proxies_. The others are read where they are.
-    direct_only_.clear();
-    moving_.clear();
     // Only the grid reads a level, and only the grid finds pairs of one layer, which the
     // level orders (see consider_moving): the others do without.
+    moving_pairs_.clear();
     if (needs_spatial_order(grid)) {
+        direct_only_.clear();
         sort_spatially(
             [&](const Proxy& p) { return p.valid && !p.gridded && grid[size_t(p.layer)]; },
             [&](uint32_t i) {
@@ -431,27 +431,40 @@ void PhysicsWorld::find_touches() {
             Proxy& p = ordered_.emplace_back(proxies_[uint32_t(spatial_order_[k])]);
             p.level = moving_pairs_.level_for(p.box);
         }
+        moving_.clear();
         for (uint32_t k = 0; k < ordered_.size(); ++k)
             moving_.push_back({&ordered_[k], uint32_t(spatial_order_[k])});
+        for (uint32_t i : direct_only_)
+            moving_.push_back({&proxies_[i], i});
+        for (uint32_t k = 0; k < moving_.size(); ++k) {
+            const Proxy& p = *moving_[k].read;
+            moving_pairs_.add(k, p.box, p.level, p.layer);
+        }
     } else {
+        // One pass: refresh_proxies counted them by layer, so the place of each is known.
+        uint32_t taken = 0, moving = 0;
+        for (size_t layer = 0; layer < grid.size(); ++layer) {
+            moving += moving_per_layer_[layer];
+            if (grid[layer])
+                taken += moving_per_layer_[layer];
+        }
+        moving_.resize(moving);
+        uint32_t next_taken = 0, next_direct = taken;
         for (uint32_t i = 0; i < proxies_.size(); ++i) {
             Proxy& p = proxies_[i];
             if (!p.valid || p.gridded)
                 continue;
-            if (!grid[size_t(p.layer)]) {
-                direct_only_.push_back(i);
-                continue;
+            uint32_t k;
+            if (grid[size_t(p.layer)]) {
+                p.level = moving_pairs_.level_for(p.box);
+                k = next_taken++;
+            } else {
+                k = next_direct++;
             }
-            p.level = moving_pairs_.level_for(p.box);
-            moving_.push_back({&p, i});
+            moving_[k] = {&p, i};
+            moving_pairs_.add(k, p.box, p.level, p.layer);
         }
-    }
-    for (uint32_t i : direct_only_)
-        moving_.push_back({&proxies_[i], i});
-    moving_pairs_.clear();
-    for (uint32_t k = 0; k < moving_.size(); ++k) {
-        const Proxy& p = *moving_[k].read;
-        moving_pairs_.add(k, p.box, p.level, p.layer);
+        assert(next_taken == taken && next_direct == moving && "counts of another step");
     }
     touches_.clear();
     solver_bodies_.resize(bodies_.size() + 1);
