@@ -188,11 +188,22 @@ void CellPairs::test_directly(const Meets& direct, F& fn) const {
         const uint32_t above = g + 1 < kGroups ? ~((2u << g) - 1) : 0;  // each pair once
         for (uint32_t others = direct[g] & above; others; others &= others - 1) {
             const auto h = uint32_t(__builtin_ctz(others));
-            // The larger group read once, the smaller one (in cache) for each of its boxes.
+            // The larger group read once, the smaller one (in cache) for each of its boxes
+            // that reaches the box around them all (a crowd is mostly far from the few).
             const bool g_larger = counts_[g] >= counts_[h];
             const uint32_t outer = g_larger ? g : h, inner = g_larger ? h : g;
+            Aabb around = items_[by_group_[group_begin_[inner]]].box;
+            for (uint32_t j = group_begin_[inner] + 1; j < group_begin_[inner + 1]; ++j) {
+                const Aabb& b = items_[by_group_[j]].box;
+                around = {{std::min(around.min.x, b.min.x), std::min(around.min.y, b.min.y),
+                           std::min(around.min.z, b.min.z)},
+                          {std::max(around.max.x, b.max.x), std::max(around.max.y, b.max.y),
+                           std::max(around.max.z, b.max.z)}};
+            }
             for (uint32_t i = group_begin_[outer]; i < group_begin_[outer + 1]; ++i) {
                 const Item& a = items_[by_group_[i]];
+                if (!a.box.overlaps(around))
+                    continue;
                 for (uint32_t j = group_begin_[inner]; j < group_begin_[inner + 1]; ++j) {
                     const Item& b = items_[by_group_[j]];
                     if (a.box.overlaps(b.box))
