@@ -16,6 +16,13 @@ void GameObject::set_active(bool active) {
     world_->update_activation(*this);
 }
 
+void GameObject::set_layer(int layer) {
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    world_->note_layer_change();
+}
+
 void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     if (parent == parent_ || parent == this)
         return;

@@ -28,7 +28,7 @@ class alignas(64) GameObject final : public SceneEntity {
     void set_tag(std::string tag) { tag_ = std::move(tag); }
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void set_layer(int layer) { layer_ = layer; }
+    void set_layer(int layer);
 
     // ---- Activation ----
     bool active_self() const { return active_self_; }

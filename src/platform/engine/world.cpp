@@ -190,7 +190,7 @@ GameObject& World::copy_tree(const GameObject& from, GameObject* to_parent, Game
     }
     GameObject& to = *made;
     to.tag_ = from.tag_;
-    to.layer_ = from.layer_;
+    to.set_layer(from.layer_);
     to.active_self_ = from.active_self_;
     to.local_position_ = from.local_position_;
     to.local_rotation_ = from.local_rotation_;

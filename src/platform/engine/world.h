@@ -73,6 +73,10 @@ class World {
     // Which layers collide: the loaded scene's pairs, all on for a scene that lists none.
     LayerMatrix& layer_collisions() { return layer_collisions_; }
     const LayerMatrix& layer_collisions() const { return layer_collisions_; }
+    // Moves on whenever an object's layer changes, so that what keeps colliders by layer
+    // knows to look at them again.
+    uint64_t layer_changes() const { return layer_changes_; }
+    void note_layer_change() { ++layer_changes_; }
 
     // ---- Frame phases (called by the engine's frame loop) ----
     void run_starts();
@@ -187,6 +191,7 @@ class World {
     LayerMatrix layer_collisions_;
     uint64_t pose_clock_ = 0;    // hands out GameObject pose stamps
     uint64_t layout_clock_ = 0;  // and layout stamps
+    uint64_t layer_changes_ = 0;
     uint32_t active_scene_id_ = 1;
     uint32_t next_scene_id_ = 2;
     // update_activation's lists, one per nesting depth (a hook may switch objects too).

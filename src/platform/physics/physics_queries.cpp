@@ -15,14 +15,6 @@ namespace vexo {
 
 namespace {
 
-// Whether a query with these filters looks at `c`: triggers only when asked for, and only
-// colliders whose object is on one of the mask's layers.
-bool query_sees(const Collider& c, uint32_t layer_mask, bool include_triggers) {
-    if (c.is_trigger && !include_triggers)
-        return false;
-    return (layer_mask & LayerMatrix::bit(c.game_object().layer())) != 0;
-}
-
 struct Found {
     Hit hit;
     uint32_t serial;
@@ -61,6 +53,27 @@ Vec3 normal_between(Vec3 point, Vec3 at, Vec3 fallback) {
 
 }  // namespace
 
+const std::vector<uint32_t>& PhysicsWorld::query_layers() const {
+    if (const uint64_t changes = engine_.world().layer_changes(); changes != query_layers_of_) {
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            query_layers_[i] = LayerMatrix::bit(colliders_[i]->game_object().layer());
+        query_layers_of_ = changes;
+    }
+    return query_layers_;
+}
+
+template <class F>
+void PhysicsWorld::for_each_queried(uint32_t layer_mask, bool include_triggers, F&& fn) const {
+    const std::vector<uint32_t>& layers = query_layers();
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        if (!(layers[slot] & layer_mask))
+            continue;
+        Collider* c = colliders_[slot];
+        if (!c->is_trigger || include_triggers)
+            fn(c);
+    }
+}
+
 std::vector<Hit> PhysicsWorld::sphere_sweep(Vec3 origin, float radius, Vec3 direction,
                                             float max_distance, uint32_t layer_mask,
                                             bool include_triggers) const {
@@ -79,22 +92,20 @@ void PhysicsWorld::sphere_sweep(std::vector<Hit>& hits, Vec3 origin, float radiu
     const float length = dir == Vec3{} ? 0.0f : query_length(max_distance);
     radius = radius > 0 ? radius : 0.0f;
     const Vec3 backwards = dir == Vec3{} ? Vec3::up() : -dir;
-    for (Collider* c : colliders_) {
-        if (!query_sees(*c, layer_mask, include_triggers))
-            continue;
+    for_each_queried(layer_mask, include_triggers, [&](Collider* c) {
         GameObject& object = c->game_object();
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, origin, dir, length, radius))
-            continue;
+            return;
         std::optional<float> d = physics::sweep_sphere(shape, origin, dir, length, radius);
         if (!d)
-            continue;
+            return;
         Vec3 at = origin + dir * *d;
         Vec3 point = physics::closest_point(shape, at);
         found.push_back({{Ref<Collider>(c), Ref<GameObject>(&object), *d, point,
                           normal_between(point, at, backwards)},
                          c->serial_});
-    }
+    });
     // Nearest first; colliders at the same distance in the order they were enabled.
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         if (x.first.distance != y.first.distance)
@@ -113,21 +124,19 @@ std::optional<Hit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_
         return std::nullopt;
     const float length = query_length(max_distance);
     std::optional<Found> best;
-    for (Collider* c : colliders_) {
-        if (!query_sees(*c, layer_mask, include_triggers))
-            continue;
+    for_each_queried(layer_mask, include_triggers, [&](Collider* c) {
         GameObject& object = c->game_object();
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, origin, dir, length, 0))
-            continue;
+            return;
         if (physics::distance(shape, origin) <= 0)
-            continue;  // the ray starts inside
+            return;  // the ray starts inside
         std::optional<float> d = physics::sweep_sphere(shape, origin, dir, length, 0);
         if (!d)
-            continue;
+            return;
         if (best &&
             (best->hit.distance < *d || (best->hit.distance == *d && best->serial < c->serial_)))
-            continue;
+            return;
         Vec3 at = origin + dir * *d;
         // The ray ends on the surface; the normal is the surface's, found by backing off
         // a little along the ray.
@@ -137,7 +146,7 @@ std::optional<Hit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_
         best = Found{{Ref<Collider>(c), Ref<GameObject>(&object), *d, point,
                       normal_between(surface, outside, -dir)},
                      c->serial_};
-    }
+    });
     if (!best)
         return std::nullopt;
     return best->hit;
@@ -147,21 +156,19 @@ std::vector<Hit> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint32_
                                               bool include_triggers) const {
     std::vector<Found> found;
     radius = radius > 0 ? radius : 0.0f;
-    for (Collider* c : colliders_) {
-        if (!query_sees(*c, layer_mask, include_triggers))
-            continue;
+    for_each_queried(layer_mask, include_triggers, [&](Collider* c) {
         GameObject& object = c->game_object();
         const physics::Shape shape = c->world_shape();
         if (!physics::may_reach(shape, center, Vec3{}, 0, radius))
-            continue;
+            return;
         float d = physics::distance(shape, center);
         if (d > radius)
-            continue;
+            return;
         Vec3 point = physics::closest_point(shape, center);
         found.push_back({{Ref<Collider>(c), Ref<GameObject>(&object), d, point,
                           normal_between(point, center, Vec3::up())},
                          c->serial_});
-    }
+    });
     return hits_of(found);
 }
 

@@ -93,6 +93,7 @@ void PhysicsWorld::add(Collider& c) {
     c.serial_ = next_serial_++;
     c.static_generation_ = 0;
     colliders_.push_back(&c);
+    query_layers_.push_back(LayerMatrix::bit(c.game_object().layer()));
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -108,10 +109,12 @@ void PhysicsWorld::remove(Collider& c) {
     Collider* last = colliders_.back();
     const bool last_is_member = is_static_member(*last);  // checked against its old slot
     colliders_[c.slot_] = last;
+    query_layers_[c.slot_] = query_layers_.back();
     last->slot_ = c.slot_;
     if (last_is_member)
         static_members_[last->static_item_].slot = last->slot_;
     colliders_.pop_back();
+    query_layers_.pop_back();
     c.slot_ = Collider::kUnregistered;
 }
 

@@ -180,6 +180,12 @@ class PhysicsWorld final : public EngineSystem {
         Contact contact[2];  // what each side is told
     };
 
+    // query_layers_ as the objects' layers are now.
+    const std::vector<uint32_t>& query_layers() const;
+    // Calls fn(collider) for every collider that a query with these filters looks at:
+    // those whose object is on one of the mask's layers, triggers only when asked for.
+    template <class F>
+    void for_each_queried(uint32_t layer_mask, bool include_triggers, F&& fn) const;
     void add(Collider& collider);
     void remove(Collider& collider);
     void add(Rigidbody& body);
@@ -296,6 +302,11 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Entry> entries_;
     // A query's finds with their serials, before sorting (queries run one at a time).
     mutable std::vector<std::pair<Hit, uint32_t>> query_scratch_;
+    // By collider slot, as colliders_: the bit of its object's layer, which the queries test
+    // first without a read of every collider and object. Read again from the objects after
+    // any layer changed.
+    mutable std::vector<uint32_t> query_layers_;
+    mutable uint64_t query_layers_of_ = 0;  // the world's layer_changes() they were read at
 };
 
 }  // namespace vexo

@@ -137,6 +137,16 @@ TEST_F(Queries, QueriesSeeObjectsWhereTheyAreNow) {
     GameObject& fresh = object("Fresh", {0, 0, 7});
     sphere(fresh);
     EXPECT_EQ(physics.sphere_sweep({}, 1, {0, 0, 1}, 10).size(), 2u);
+    // On the layer it is on now, for every query.
+    o.set_layer(5);
+    for (const uint32_t mask : {1u << 0, 1u << 5}) {
+        const bool on_layer_5 = mask == 1u << 5;
+        SCOPED_TRACE(mask);
+        EXPECT_EQ(physics.sphere_sweep({}, 1, {0, 0, 1}, 10, mask).size(), 1u);
+        EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 10, mask)->object.get(),
+                  on_layer_5 ? &o : &fresh);
+        EXPECT_EQ(physics.overlap_sphere({0, 0, 5}, 1, mask).size(), size_t(on_layer_5));
+    }
 }
 
 TEST_F(Queries, RaycastFindsTheNearestSurface) {
