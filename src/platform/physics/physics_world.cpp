@@ -236,6 +236,33 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+void PhysicsWorld::fill_body_state(Proxy& p) const {
+    p.dynamic = p.body && p.body->is_dynamic();
+    p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
+    p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
+}
+
+// Inline: the body of the step's loop over a crowd.
+[[gnu::always_inline]] inline void PhysicsWorld::bound_by_reach(Proxy& p) const {
+    const Collider& c = *p.collider;
+    const GameObject& object = *p.object;
+    p.exact = false;
+    if (const GameObject* parent = object.parent(); parent && &p.body->game_object() == parent) {
+        // A collider on a child of the body's object (a robot's hit capsule) is within its
+        // local offset of the body's object, whose pose the game has just set: the child's
+        // own world pose is not needed for the box.
+        p.box = reach_box(parent->position(),
+                          c.reach(object.local_scale()) + object.local_position().length());
+    } else {
+        p.box = reach_box(object.position(), c.reach(object.local_scale()));
+    }
+    p.valid = physics::is_finite(p.box);
+    // The box around an object at the edge of the floats' range may not be finite where
+    // the shape is: only the shape tells then.
+    if (!p.valid)
+        make_exact(p);
+}
+
 void PhysicsWorld::refresh_proxies() {
     const LayerMatrix& matrix = engine_.world().layer_collisions();
     for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
@@ -575,32 +602,6 @@ void PhysicsWorld::consider_moving(uint32_t i, uint32_t j) {
         consider(a, b);
     else
         consider(b, a);
-}
-
-void PhysicsWorld::fill_body_state(Proxy& p) const {
-    p.dynamic = p.body && p.body->is_dynamic();
-    p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
-    p.inverse_mass = p.dynamic ? 1 / p.body->effective_mass() : 0.0f;
-}
-
-void PhysicsWorld::bound_by_reach(Proxy& p) const {
-    const Collider& c = *p.collider;
-    const GameObject& object = *p.object;
-    p.exact = false;
-    if (const GameObject* parent = object.parent(); parent && &p.body->game_object() == parent) {
-        // A collider on a child of the body's object (a robot's hit capsule) is within its
-        // local offset of the body's object, whose pose the game has just set: the child's
-        // own world pose is not needed for the box.
-        p.box = reach_box(parent->position(),
-                          c.reach(object.local_scale()) + object.local_position().length());
-    } else {
-        p.box = reach_box(object.position(), c.reach(object.local_scale()));
-    }
-    p.valid = physics::is_finite(p.box);
-    // The box around an object at the edge of the floats' range may not be finite where
-    // the shape is: only the shape tells then.
-    if (!p.valid)
-        make_exact(p);
 }
 
 void PhysicsWorld::make_exact(Proxy& p) const {
