@@ -236,6 +236,18 @@ void PhysicsWorld::integrate(float dt) {
     }
 }
 
+bool PhysicsWorld::has_same_body(const Proxy& p, const Collider& c) const {
+    // No body came or went since the last step, and the one it found is on the collider's
+    // object or on its parent now: that is still the nearest. One further up is looked
+    // for again, as an object on the way may have moved. The last step's body is looked
+    // at only then: one that went may be gone.
+    if (!p.body || p.collider != &c || p.serial != c.serial_ ||
+        bodies_epoch_ != c.shaped_bodies_epoch_)
+        return false;
+    const GameObject& body_object = p.body->game_object();
+    return &body_object == &c.game_object() || &body_object == c.game_object().parent();
+}
+
 void PhysicsWorld::fill_body_state(Proxy& p) const {
     p.dynamic = p.body && p.body->is_dynamic();
     p.velocity = p.body ? p.body->contact_velocity() : Vec3{};
@@ -279,10 +291,7 @@ void PhysicsWorld::refresh_proxies() {
         // layer that does not meet itself. Only what a step may change is made anew: the
         // body's slot stays while no body comes or goes, and what the rest of this loop
         // notes for a collider it has not changed since it first found the body.
-        if (p.body && p.collider == &c && p.serial == c.serial_ &&
-            bodies_epoch_ == c.shaped_bodies_epoch_ &&
-            !(layer_meets_[size_t(layer)] & (1u << layer)) &&
-            (&p.body->game_object() == &object || &p.body->game_object() == object.parent())) {
+        if (!meets_itself(layer) && has_same_body(p, c)) {
             assert(!is_static_member(c) || !static_gridded_[c.static_item_]);
             p.layer = layer;
             p.trigger = c.is_trigger;
@@ -303,14 +312,7 @@ void PhysicsWorld::refresh_proxies() {
         p.trigger = c.is_trigger;
         p.gridded = false;
         if (!unchanged) {
-            // No body came or went since the last step, and the one it found is on the
-            // collider's object or on its parent now: that is still the nearest. One
-            // further up is looked for again, as an object on the way may have moved.
-            // The last step's body is looked at only then: one that went may be gone.
-            const bool same_body =
-                p.collider == &c && p.serial == c.serial_ && p.body &&
-                bodies_epoch_ == c.shaped_bodies_epoch_ &&
-                (&p.body->game_object() == &object || &p.body->game_object() == object.parent());
+            const bool same_body = has_same_body(p, c);
             p.collider = &c;
             p.object = &c.game_object();
             if (!same_body)
@@ -322,7 +324,7 @@ void PhysicsWorld::refresh_proxies() {
             // broad phase finds it a candidate.
             // A collider at an infinite or NaN place takes no part until it is back
             // (make_exact and bound_by_reach leave it invalid).
-            if (!p.body || (layer_meets_[size_t(layer)] & (1u << layer)))
+            if (!p.body || meets_itself(layer))
                 make_exact(p);
             else
                 bound_by_reach(p);
@@ -364,15 +366,11 @@ bool PhysicsWorld::static_grid_due() const {
     return !static_grid_built_ || steps_ - static_grid_built_at_ >= 16;
 }
 
-bool PhysicsWorld::needs_spatial_order(const physics::CellPairs::Meets& grid) const {
-    size_t taken = 0;
-    for (size_t layer = 0; layer < grid.size(); ++layer) {
-        if (!grid[layer])
-            continue;
+bool PhysicsWorld::needs_spatial_order(const physics::CellPairs::Meets& grid,
+                                       uint32_t taken) const {
+    for (size_t layer = 0; layer < grid.size(); ++layer)
         if (grid[layer] & (1u << layer))
             return true;  // the order decides which of two comes first (see consider_moving)
-        taken += moving_per_layer_[layer];
-    }
     return taken > kUnorderedMost;
 }
 
@@ -444,8 +442,15 @@ void PhysicsWorld::find_touches() {
     // in proxies_. The others are read where they are.
     // Only the grid reads a level, and only the grid finds pairs of one layer, which the
     // level orders (see consider_moving): the others do without.
+    // refresh_proxies counted them by layer.
+    uint32_t taken = 0, moving = 0;
+    for (size_t layer = 0; layer < grid.size(); ++layer) {
+        moving += moving_per_layer_[layer];
+        if (grid[layer])
+            taken += moving_per_layer_[layer];
+    }
     moving_pairs_.clear();
-    if (needs_spatial_order(grid)) {
+    if (needs_spatial_order(grid, taken)) {
         direct_only_.clear();
         sort_spatially(
             [&](const Proxy& p) { return p.valid && !p.gridded && grid[size_t(p.layer)]; },
@@ -471,13 +476,7 @@ void PhysicsWorld::find_touches() {
             moving_pairs_.add(k, p.box, p.level, p.layer);
         }
     } else {
-        // One pass: refresh_proxies counted them by layer, so the place of each is known.
-        uint32_t taken = 0, moving = 0;
-        for (size_t layer = 0; layer < grid.size(); ++layer) {
-            moving += moving_per_layer_[layer];
-            if (grid[layer])
-                taken += moving_per_layer_[layer];
-        }
+        // One pass: from the counts, the place of each is known.
         moving_.resize(moving);
         uint32_t next_taken = 0, next_direct = taken;
         for (uint32_t i = 0; i < proxies_.size(); ++i) {

@@ -208,11 +208,11 @@ class PhysicsWorld final : public EngineSystem {
     bool knows_statics_near(const Proxy& p, const StaticsNear& known) const;
     // The pair tests of a body, whose box was `box`, with a static collider of the grid.
     void consider_static(Proxy& p, const physics::Aabb& box, uint32_t item);
-    // Whether the colliders that the grid takes this step are to be sorted spatially:
-    // sorting a few costs more than their proxies' places in memory, unless two of one
-    // layer may meet.
-    static constexpr size_t kUnorderedMost = 2048;
-    bool needs_spatial_order(const physics::CellPairs::Meets& grid) const;
+    // Whether the `taken` colliders that the grid takes this step are to be sorted
+    // spatially: sorting a few costs more than their proxies' places in memory, unless two
+    // of one layer may meet.
+    static constexpr uint32_t kUnorderedMost = 2048;
+    bool needs_spatial_order(const physics::CellPairs::Meets& grid, uint32_t taken) const;
     // Fills spatial_order_ with the proxies that `wanted` picks, sorted along a Morton
     // curve over x and z; other(index) is called for each of the rest, in order.
     template <class Pick, class Other>
@@ -220,6 +220,10 @@ class PhysicsWorld final : public EngineSystem {
     // Two moving colliders (by index in moving_) in the order the narrow phase takes them.
     void consider_moving(uint32_t i, uint32_t j);
     void consider(Proxy* a, Proxy* b);
+    // The colliders of a layer that meets itself take part with their exact shapes.
+    bool meets_itself(int layer) const { return layer_meets_[size_t(layer)] & (1u << layer); }
+    // p, made by the last step, is the collider's and its body is still the nearest.
+    bool has_same_body(const Proxy& p, const Collider& c) const;
     // What a proxy holds of its body (none when p.body is null) that a step may change.
     void fill_body_state(Proxy& p) const;
     // Gives a body's proxy only a box around its object (see Proxy::exact), or the exact
