@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/math.h"
+#include "platform/engine/prefetch.h"
 
 namespace vexo {
 
@@ -92,6 +93,12 @@ class alignas(64) GameObject final : public SceneEntity {
     Vec3 transform_point(Vec3 local) const { return position() + rotation() * local; }
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
     Vec3 inverse_transform_direction(Vec3 world) const { return rotation().conjugate() * world; }
+    // Asks the cache for the fields that reading and setting the pose touch: for loops
+    // over many objects, a few places ahead of the one at hand.
+    void prefetch_pose() const {
+        prefetch_bytes(&parent_, size_t(reinterpret_cast<const char*>(&world_ + 1) -
+                                        reinterpret_cast<const char*>(&parent_)));
+    }
 
     // ---- Components ----
     Component& add_component(const TypeInfo& type);

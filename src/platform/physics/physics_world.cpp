@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/prefetch.h"
 #include "platform/engine/world.h"
 #include "platform/physics/cell_levels.h"
 #include "platform/physics/collider.h"
@@ -43,12 +44,25 @@ physics::Aabb reach_box(Vec3 origin, float reach) {
     return {origin - h, origin + h};
 }
 
-// Asks for every cache line of *p ahead of a read.
-template <class T>
-void prefetch_object(const T* p) {
-    const auto* bytes = reinterpret_cast<const char*>(p);
-    for (size_t offset = 0; offset < sizeof(T); offset += 64)
-        __builtin_prefetch(bytes + offset);
+// A walk over pointers to objects spread over the heap (colliders, bodies, their game
+// objects) in a world too large for the caches: at item i, `far` asks for the object two
+// spans on, and `near` for what the object one span on points to, which the first asking
+// has brought in by then. In a small world everything is in cache and the asking would
+// only cost instructions.
+constexpr size_t kWalkSpan = 16;
+constexpr size_t kWalkPrefetchFrom = 4096;
+template <class Far, class Near>
+[[gnu::always_inline]] inline void prefetch_walk(size_t i, size_t count, Far&& far, Near&& near) {
+    if (i + 2 * kWalkSpan < count)
+        far(i + 2 * kWalkSpan);
+    if (i + kWalkSpan < count)
+        near(i + kWalkSpan);
+}
+
+// What the proxies and the contacts read of a body: its object, mass, velocity and kind.
+void prefetch_contact_state(const Rigidbody& b) {
+    prefetch_bytes(&b, size_t(reinterpret_cast<const char*>(&b.is_kinematic + 1) -
+                              reinterpret_cast<const char*>(&b)));
 }
 
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
@@ -176,7 +190,14 @@ void PhysicsWorld::physics_step(double step) {
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
     const bool gravity_pulls = !(gravity == Vec3{});
-    for (Rigidbody* b : bodies_) {
+    const size_t count = bodies_.size();
+    const bool ask_ahead = count >= kWalkPrefetchFrom;
+    for (size_t i = 0; i < count; ++i) {
+        if (ask_ahead)
+            prefetch_walk(
+                i, count, [&](size_t k) { prefetch_object(bodies_[k]); },
+                [&](size_t k) { bodies_[k]->game_object().prefetch_pose(); });
+        Rigidbody* b = bodies_[i];
         GameObject& object = b->game_object();
         if (b->is_kinematic) {
             Vec3 p = object.position();
@@ -282,7 +303,20 @@ void PhysicsWorld::refresh_proxies() {
     proxies_.resize(colliders_.size());
     loose_statics_ = 0;
     moving_per_layer_ = {};
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    const size_t count = colliders_.size();
+    const bool ask_ahead = count >= kWalkPrefetchFrom;
+    for (size_t i = 0; i < count; ++i) {
+        if (ask_ahead)
+            prefetch_walk(
+                i, count, [&](size_t k) { prefetch_object(colliders_[k]); },
+                [&](size_t k) {
+                    const Collider& ahead = *colliders_[k];
+                    ahead.game_object().prefetch_pose();
+                    // The last step's body, unless bodies came or went since: it may be gone.
+                    if (const Rigidbody* b = proxies_[k].body;
+                        b && ahead.shaped_bodies_epoch_ == bodies_epoch_)
+                        prefetch_contact_state(*b);
+                });
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         const GameObject& object = c.game_object();
@@ -506,7 +540,11 @@ void PhysicsWorld::find_touches() {
     // cells (robots and cars pass through the ground): they test those again, and look
     // in the grid only once they leave the cells of their last look.
     statics_near_.resize(proxies_.size());
-    for (const MovingProxy& m : moving_) {
+    const bool ask_ahead = moving_.size() >= kWalkPrefetchFrom;
+    for (size_t k = 0; k < moving_.size(); ++k) {
+        if (ask_ahead && k + kWalkSpan < moving_.size())
+            prefetch_object(&statics_near_[moving_[k + kWalkSpan].slot]);
+        const MovingProxy& m = moving_[k];
         if (!m.read->body)
             continue;
         if (!(m.read->memo && knows_statics_near(*m.read, statics_near_[m.slot]))) {
@@ -696,7 +734,20 @@ void PhysicsWorld::solve(float dt) {
     for (size_t k = 0; k < solver_contacts_.size(); ++k)
         current_impulses_[solved_touches_[k]] = solver_contacts_[k].normal_impulse;
 
-    for (size_t k = 0; k < bodies_.size(); ++k) {
+    const size_t count = bodies_.size();
+    const bool ask_ahead = count >= kWalkPrefetchFrom;
+    for (size_t k = 0; k < count; ++k) {
+        if (ask_ahead)
+            prefetch_walk(
+                k, count,
+                [&](size_t j) {
+                    if (in_contact_[j])
+                        prefetch_contact_state(*bodies_[j]);
+                },
+                [&](size_t j) {
+                    if (in_contact_[j])
+                        bodies_[j]->game_object().prefetch_pose();
+                });
         if (!in_contact_[k])
             continue;
         Rigidbody& b = *bodies_[k];

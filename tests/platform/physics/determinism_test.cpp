@@ -12,8 +12,10 @@ struct Snapshot {
     std::vector<std::string> journal;
 };
 
-// A pile of mixed shapes dropped into a walled pit, with pushes and spins.
-Snapshot run(int unrelated_objects_first) {
+// A pile of mixed shapes dropped into a walled pit, with pushes and spins. Far from it,
+// `far_bodies` balls that never meet anything, some of which go half-way through: they
+// make a world too large for the caches, whose steps take other paths through memory.
+Snapshot run(int unrelated_objects_first, int far_bodies = 0) {
     PhysicsScene t;
     // Objects made and destroyed first move every handle the scene gets later.
     for (int i = 0; i < unrelated_objects_first; ++i)
@@ -44,7 +46,17 @@ Snapshot run(int unrelated_objects_first) {
         t.log(o);
         bodies.push_back(&rb);
     }
-    t.step(150);
+    std::vector<GameObject*> far;
+    for (int i = 0; i < far_bodies; ++i) {
+        GameObject& o = t.object("Far", {1000 + float(i % 64) * 3, 0, float(i / 64) * 3});
+        t.sphere(o, 0.4f);
+        t.body(o, false);
+        far.push_back(&o);
+    }
+    t.step(75);
+    for (size_t i = 0; i < far.size(); i += 7)
+        t.world.destroy_immediate(*far[i]);
+    t.step(75);
     Snapshot s;
     for (Rigidbody* rb : bodies) {
         s.positions.push_back(rb->position());
@@ -59,8 +71,9 @@ TEST(Determinism, IdenticalRunsGiveIdenticalStatesAndEvents) {
     const Snapshot first = run(0);
     const Snapshot second = run(0);
     const Snapshot shifted = run(37);
+    const Snapshot in_a_large_world = run(0, 5000);
     EXPECT_GT(first.journal.size(), 40u) << "the pile should be busy";
-    for (const Snapshot* other : {&second, &shifted}) {
+    for (const Snapshot* other : {&second, &shifted, &in_a_large_world}) {
         EXPECT_EQ(first.positions, other->positions);
         EXPECT_EQ(first.rotations, other->rotations);
         EXPECT_EQ(first.velocities, other->velocities);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+namespace vexo {
+
+// Asks the cache for every line of the bytes [from, from + size) ahead of a read. For
+// loops over many objects spread over the heap, which would otherwise wait on memory at
+// each one; with a size known at compile time the loop unrolls into a few instructions.
+inline void prefetch_bytes(const void* from, size_t size) {
+    const auto* bytes = static_cast<const char*>(from);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);  // the last line, where `from` is not aligned
+}
+
+template <class T>
+void prefetch_object(const T* p) {
+    prefetch_bytes(p, sizeof(T));
+}
+
+}  // namespace vexo
