@@ -7,7 +7,9 @@ namespace vexo {
 // Asks the cache for every line of the bytes [from, from + size) ahead of a read. For
 // loops over many objects spread over the heap, which would otherwise wait on memory at
 // each one; with a size known at compile time the loop unrolls into a few instructions.
-inline void prefetch_bytes(const void* from, size_t size) {
+// Always inline: the compiler counts a function that only asks as one without effects,
+// and drops a call to it that it has not inlined yet.
+[[gnu::always_inline]] inline void prefetch_bytes(const void* from, size_t size) {
     const auto* bytes = static_cast<const char*>(from);
     for (size_t offset = 0; offset < size; offset += 64)
         __builtin_prefetch(bytes + offset);
@@ -15,7 +17,7 @@ inline void prefetch_bytes(const void* from, size_t size) {
 }
 
 template <class T>
-void prefetch_object(const T* p) {
+[[gnu::always_inline]] inline void prefetch_object(const T* p) {
     prefetch_bytes(p, sizeof(T));
 }
 

@@ -6,12 +6,15 @@
 
 #include "platform/engine/prefetch.h"
 #include "platform/engine/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/cell_levels.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/morton.h"
 #include "platform/physics/pose.h"
 #include "platform/physics/radix_sort.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace vexo {
 
@@ -45,22 +48,19 @@ physics::Aabb reach_box(Vec3 origin, float reach) {
 }
 
 // A walk over pointers to objects spread over the heap (colliders, bodies, their game
-// objects) in a world too large for the caches: at item i, `far` asks for the object two
-// spans on, and `near` for what the object one span on points to, which the first asking
-// has brought in by then. In a small world everything is in cache and the asking would
-// only cost instructions.
+// objects) in a world too large for the caches asks, at item i, for the object at
+// i + 2 * kWalkSpan, and for what the object at i + kWalkSpan points to, which the first
+// asking has brought in by then. In a small world everything is in cache and the asking
+// would only cost instructions.
 constexpr size_t kWalkSpan = 16;
 constexpr size_t kWalkPrefetchFrom = 4096;
-template <class Far, class Near>
-[[gnu::always_inline]] inline void prefetch_walk(size_t i, size_t count, Far&& far, Near&& near) {
-    if (i + 2 * kWalkSpan < count)
-        far(i + 2 * kWalkSpan);
-    if (i + kWalkSpan < count)
-        near(i + kWalkSpan);
-}
+
+// A collider's own fields (a size, a radius) follow the base's.
+constexpr size_t kLargestCollider =
+    std::max({sizeof(BoxCollider), sizeof(SphereCollider), sizeof(CapsuleCollider)});
 
 // What the proxies and the contacts read of a body: its object, mass, velocity and kind.
-void prefetch_contact_state(const Rigidbody& b) {
+[[gnu::always_inline]] inline void prefetch_contact_state(const Rigidbody& b) {
     prefetch_bytes(&b, size_t(reinterpret_cast<const char*>(&b.is_kinematic + 1) -
                               reinterpret_cast<const char*>(&b)));
 }
@@ -193,10 +193,12 @@ void PhysicsWorld::integrate(float dt) {
     const size_t count = bodies_.size();
     const bool ask_ahead = count >= kWalkPrefetchFrom;
     for (size_t i = 0; i < count; ++i) {
-        if (ask_ahead)
-            prefetch_walk(
-                i, count, [&](size_t k) { prefetch_object(bodies_[k]); },
-                [&](size_t k) { bodies_[k]->game_object().prefetch_pose(); });
+        if (ask_ahead) {
+            if (i + 2 * kWalkSpan < count)
+                prefetch_object(bodies_[i + 2 * kWalkSpan]);
+            if (i + kWalkSpan < count)
+                bodies_[i + kWalkSpan]->game_object().prefetch_pose();
+        }
         Rigidbody* b = bodies_[i];
         GameObject& object = b->game_object();
         if (b->is_kinematic) {
@@ -306,17 +308,20 @@ void PhysicsWorld::refresh_proxies() {
     const size_t count = colliders_.size();
     const bool ask_ahead = count >= kWalkPrefetchFrom;
     for (size_t i = 0; i < count; ++i) {
-        if (ask_ahead)
-            prefetch_walk(
-                i, count, [&](size_t k) { prefetch_object(colliders_[k]); },
-                [&](size_t k) {
-                    const Collider& ahead = *colliders_[k];
-                    ahead.game_object().prefetch_pose();
-                    // The last step's body, unless bodies came or went since: it may be gone.
-                    if (const Rigidbody* b = proxies_[k].body;
-                        b && ahead.shaped_bodies_epoch_ == bodies_epoch_)
-                        prefetch_contact_state(*b);
-                });
+        if (ask_ahead) {
+            if (i + 2 * kWalkSpan < count)
+                prefetch_bytes(colliders_[i + 2 * kWalkSpan], kLargestCollider);
+            if (i + kWalkSpan < count) {
+                const Collider& ahead = *colliders_[i + kWalkSpan];
+                ahead.game_object().prefetch_pose();
+                if (is_static_member(ahead))
+                    prefetch_object(&static_members_[ahead.static_item_]);
+                // The last step's body, unless bodies came or went since: it may be gone.
+                if (const Rigidbody* b = proxies_[i + kWalkSpan].body;
+                    b && ahead.shaped_bodies_epoch_ == bodies_epoch_)
+                    prefetch_contact_state(*b);
+            }
+        }
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         const GameObject& object = c.game_object();
@@ -737,17 +742,12 @@ void PhysicsWorld::solve(float dt) {
     const size_t count = bodies_.size();
     const bool ask_ahead = count >= kWalkPrefetchFrom;
     for (size_t k = 0; k < count; ++k) {
-        if (ask_ahead)
-            prefetch_walk(
-                k, count,
-                [&](size_t j) {
-                    if (in_contact_[j])
-                        prefetch_contact_state(*bodies_[j]);
-                },
-                [&](size_t j) {
-                    if (in_contact_[j])
-                        bodies_[j]->game_object().prefetch_pose();
-                });
+        if (ask_ahead) {
+            if (k + 2 * kWalkSpan < count && in_contact_[k + 2 * kWalkSpan])
+                prefetch_contact_state(*bodies_[k + 2 * kWalkSpan]);
+            if (k + kWalkSpan < count && in_contact_[k + kWalkSpan])
+                bodies_[k + kWalkSpan]->game_object().prefetch_pose();
+        }
         if (!in_contact_[k])
             continue;
         Rigidbody& b = *bodies_[k];
