@@ -190,16 +190,18 @@ void PhysicsWorld::physics_step(double step) {
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
     const bool gravity_pulls = !(gravity == Vec3{});
+    // Held here: the calls below would have the list read again at every body.
+    Rigidbody* const* const bodies = bodies_.data();
     const size_t count = bodies_.size();
     const bool ask_ahead = count >= kWalkPrefetchFrom;
     for (size_t i = 0; i < count; ++i) {
         if (ask_ahead) {
             if (i + 2 * kWalkSpan < count)
-                prefetch_object(bodies_[i + 2 * kWalkSpan]);
+                prefetch_object(bodies[i + 2 * kWalkSpan]);
             if (i + kWalkSpan < count)
-                bodies_[i + kWalkSpan]->game_object().prefetch_pose();
+                bodies[i + kWalkSpan]->game_object().prefetch_pose();
         }
-        Rigidbody* b = bodies_[i];
+        Rigidbody* b = bodies[i];
         GameObject& object = b->game_object();
         if (b->is_kinematic) {
             Vec3 p = object.position();
@@ -545,11 +547,13 @@ void PhysicsWorld::find_touches() {
     // cells (robots and cars pass through the ground): they test those again, and look
     // in the grid only once they leave the cells of their last look.
     statics_near_.resize(proxies_.size());
-    const bool ask_ahead = moving_.size() >= kWalkPrefetchFrom;
-    for (size_t k = 0; k < moving_.size(); ++k) {
-        if (ask_ahead && k + kWalkSpan < moving_.size())
-            prefetch_object(&statics_near_[moving_[k + kWalkSpan].slot]);
-        const MovingProxy& m = moving_[k];
+    const MovingProxy* const movers = moving_.data();  // as in integrate
+    const size_t count = moving_.size();
+    const bool ask_ahead = count >= kWalkPrefetchFrom;
+    for (size_t k = 0; k < count; ++k) {
+        if (ask_ahead && k + kWalkSpan < count)
+            prefetch_object(&statics_near_[movers[k + kWalkSpan].slot]);
+        const MovingProxy& m = movers[k];
         if (!m.read->body)
             continue;
         if (!(m.read->memo && knows_statics_near(*m.read, statics_near_[m.slot]))) {
