@@ -10,16 +10,25 @@
 //
 // The queries are timed too, on the largest scene: they look at every collider.
 //
+// `--growth_rounds=N` measures SameDensity's growth another way, instead of the
+// benchmarks: in each of N rounds every size is stepped in turn, and each doubling's ratio
+// is taken within the round, from two sizes timed seconds apart. On a machine shared with
+// other work, whose speed drifts over minutes, that ratio is steadier than one between
+// the medians of two separate benchmarks. It prints each ratio's median and range.
+//
 // GamePlay steps the physics of the game's own gameplay scene, loaded from scenes/ by the
 // host the game runs on and played for a few seconds first, so that the forms, robots,
 // traffic, coins and pickups are where play puts them. It needs the game's libraries and
 // the source folder (VEXO_SOURCE_DIR), and is left out of a build that does not give them.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +54,9 @@ constexpr double kStaticShare = 0.3;  // buildings among the colliders
 constexpr int kCounts[] = {1'000, 2'000, 5'000, 10'000, 20'000};
 // SameDensity goes on to a city fifty times as large.
 constexpr int kLargeCounts[] = {50'000, 100'000};
+// The growths the summaries print: the doublings, then ten times.
+constexpr std::pair<int, int> kGrowths[] = {{1'000, 2'000},    {5'000, 10'000}, {10'000, 20'000},
+                                            {50'000, 100'000}, {1'000, 10'000}, {10'000, 100'000}};
 
 // The same scene every run.
 class Lcg {
@@ -225,10 +237,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
             auto step_ns = [&figures = figures](int n) {
                 return figures.at(n).ns * figures.at(n).colliders;
             };
-            const std::pair<int, int> growths[] = {{1'000, 2'000},   {5'000, 10'000},
-                                                   {10'000, 20'000}, {50'000, 100'000},
-                                                   {1'000, 10'000},  {10'000, 100'000}};
-            for (auto [from, to] : growths) {
+            for (auto [from, to] : kGrowths) {
                 if (!figures.count(from) || !figures.count(to))
                     continue;
                 std::printf("%6d -> %6d colliders (x%d): step takes x%.2f as long\n", from, to,
@@ -247,8 +256,86 @@ class GrowthReporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::map<int, Figure>> figures_;  // by family, then count
 };
 
+// ---- --growth_rounds ----
+
+// This thread's processor time in seconds: time spent waiting for a core is not the step's.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The processor time of one step of `c`, over steps worth at least `least` seconds, after a
+// few untimed ones that bring the world back into the caches.
+double seconds_per_step(City& c, double least) {
+    for (int i = 0; i < 3; ++i)
+        c.physics.physics_step(kStep);
+    int steps = 0;
+    const double start = thread_seconds();
+    double spent = 0;
+    do {
+        c.physics.physics_step(kStep);
+        ++steps;
+        spent = thread_seconds() - start;
+    } while (spent < least);
+    return spent / steps;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spread_of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+int run_growth_rounds(int rounds) {
+    std::vector<int> sizes(std::begin(kCounts), std::end(kCounts));
+    sizes.insert(sizes.end(), std::begin(kLargeCounts), std::end(kLargeCounts));
+    std::printf("SameDensity in %d rounds, each size in turn (building the worlds first)\n",
+                rounds);
+    std::fflush(stdout);
+    for (int n : sizes)
+        city(n, same_density_size(n));
+    std::map<int, std::vector<double>> step_seconds;  // by size, a figure a round
+    for (int round = 0; round < rounds; ++round)
+        for (int n : sizes)
+            step_seconds[n].push_back(seconds_per_step(city(n, same_density_size(n)), 0.1));
+    std::printf("\n%10s %24s\n", "colliders", "ns per collider (range)");
+    for (int n : sizes) {
+        std::vector<double> per;
+        for (double s : step_seconds[n])
+            per.push_back(s * 1e9 / city(n, same_density_size(n)).colliders);
+        const Spread f = spread_of(per);
+        std::printf("%10d %10.1f (%.1f-%.1f)\n", n, f.median, f.low, f.high);
+    }
+    std::printf("\nThe step's growth, its ratio taken within each round:\n");
+    for (auto [from, to] : kGrowths) {
+        std::vector<double> ratios;
+        for (int r = 0; r < rounds; ++r)
+            ratios.push_back(step_seconds[to][size_t(r)] / step_seconds[from][size_t(r)]);
+        const Spread f = spread_of(ratios);
+        std::printf("%6d -> %6d colliders (x%d): step takes x%.2f as long (x%.2f-x%.2f)\n", from,
+                    to, to / from, f.median, f.low, f.high);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return vexo::bench::run_benchmarks<GrowthReporter>(argc, argv);
+    const std::string rounds = vexo::bench::flag_value(argc, argv, "growth_rounds");
+    if (rounds.empty())
+        return vexo::bench::run_benchmarks<GrowthReporter>(argc, argv);
+    char* end = nullptr;
+    const long n = std::strtol(rounds.c_str(), &end, 10);
+    if (*end != '\0' || n < 1 || n > 1000) {
+        std::fprintf(stderr, "--growth_rounds=%s: give a number of rounds from 1 to 1000\n",
+                     rounds.c_str());
+        return 2;
+    }
+    return run_growth_rounds(int(n));
 }
