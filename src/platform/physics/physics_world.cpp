@@ -187,6 +187,11 @@ void PhysicsWorld::physics_step(double step) {
     deliver_entries();
 }
 
+[[gnu::always_inline]] inline void PhysicsWorld::prefetch_step_state(const Rigidbody& b) {
+    prefetch_bytes(&b, size_t(reinterpret_cast<const char*>(&b.has_last_position_ + 1) -
+                              reinterpret_cast<const char*>(&b)));
+}
+
 void PhysicsWorld::integrate(float dt) {
     const Vec3 gravity = settings_.gravity;
     const bool gravity_pulls = !(gravity == Vec3{});
@@ -197,7 +202,7 @@ void PhysicsWorld::integrate(float dt) {
     for (size_t i = 0; i < count; ++i) {
         if (ask_ahead) {
             if (i + 2 * kWalkSpan < count)
-                prefetch_object(bodies[i + 2 * kWalkSpan]);
+                prefetch_step_state(*bodies[i + 2 * kWalkSpan]);
             if (i + kWalkSpan < count)
                 bodies[i + kWalkSpan]->game_object().prefetch_pose();
         }
@@ -229,15 +234,24 @@ void PhysicsWorld::integrate(float dt) {
 
         const physics::Pose pose = physics::world_pose(object);
         const float inverse_mass = 1 / b->effective_mass();
+        // Unpushed, the sums are zeros, and the same figures come from zeros that need no
+        // read of the body's lines that hold them.
+        const bool pushed = b->pushed_;
+        const Vec3 force = pushed ? b->force_ : Vec3{};
+        const Vec3 acceleration = pushed ? b->acceleration_ : Vec3{};
+        const Vec3 velocity_change = pushed ? b->velocity_change_ : Vec3{};
         Vec3 v = b->velocity;
         if (b->use_gravity)
             v += gravity * dt;
-        v += (b->force_ * inverse_mass + b->acceleration_) * dt + b->velocity_change_;
+        v += (force * inverse_mass + acceleration) * dt + velocity_change;
         v = v / (1 + std::max(b->drag, 0.0f) * dt);
         Vec3 w;
         if (!b->freeze_rotation) {
-            w = b->angular_velocity + (b->torque_ / b->inertia() + b->angular_acceleration_) * dt +
-                b->angular_velocity_change_;
+            const Vec3 torque = pushed ? b->torque_ : Vec3{};
+            const Vec3 angular_acceleration = pushed ? b->angular_acceleration_ : Vec3{};
+            const Vec3 angular_velocity_change = pushed ? b->angular_velocity_change_ : Vec3{};
+            w = b->angular_velocity + (torque / b->inertia() + angular_acceleration) * dt +
+                angular_velocity_change;
             w = w / (1 + std::max(b->angular_drag, 0.0f) * dt);
         }
         // A body that blew up (an infinite force, a NaN from game code) stops instead of

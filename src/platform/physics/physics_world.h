@@ -226,6 +226,8 @@ class PhysicsWorld final : public EngineSystem {
     bool has_same_body(const Proxy& p, const Collider& c) const;
     // What a proxy holds of its body (none when p.body is null) that a step may change.
     void fill_body_state(Proxy& p) const;
+    // Asks for what a step reads of every body: its object, public fields and flags.
+    static void prefetch_step_state(const Rigidbody& b);
     // Gives a body's proxy only a box around its object (see Proxy::exact), or the exact
     // shape where that box is not finite.
     void bound_by_reach(Proxy& p) const;

@@ -90,26 +90,32 @@ class Rigidbody final : public Reflected<Rigidbody> {
                has_target_position_ || has_target_rotation_;
     }
     void clear_accumulators() {
-        force_ = acceleration_ = velocity_change_ = Vec3{};
-        torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
+        if (pushed_) {  // the sums are all zero without (see pushed_): not written then
+            force_ = acceleration_ = velocity_change_ = Vec3{};
+            torque_ = angular_acceleration_ = angular_velocity_change_ = Vec3{};
+        }
         has_target_position_ = has_target_rotation_ = pushed_ = false;
     }
 
+    // What every step reads of every body comes first, next to the public fields; the
+    // sums and targets that most steps leave alone come after it. A big world then reads
+    // two or three cache lines of a body a step instead of five.
     PhysicsWorld* world_ = nullptr;
     uint32_t slot_ = kUnregistered;
     // Set by every force and torque since the step: the sums below are all zero without.
     bool pushed_ = false;
+    bool has_target_position_ = false;
+    bool has_target_rotation_ = false;
+    // Kinematic bodies: last_position_ holds where the last step left them.
+    bool has_last_position_ = false;
     Vec3 force_;            // N, world
     Vec3 acceleration_;     // m/s²
     Vec3 velocity_change_;  // m/s
     Vec3 torque_;           // N m
     Vec3 angular_acceleration_;
     Vec3 angular_velocity_change_;
-    bool has_target_position_ = false;
-    bool has_target_rotation_ = false;
     Vec3 target_position_;
     Quat target_rotation_;
-    bool has_last_position_ = false;  // kinematic bodies: where the last step left them
     Vec3 last_position_;
     Vec3 kinematic_velocity_;
 };
