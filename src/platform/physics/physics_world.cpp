@@ -580,19 +580,14 @@ void PhysicsWorld::find_touches() {
             consider_static(*m.read, box, near.items[k]);
     }
     // In pair-key order: the order the solver and the hooks see, whatever the grids did.
-    // Keys are unique, so sorting them alone fixes the order.
+    // Keys are unique, so sorting them alone fixes the order. The touches stay where they
+    // were found: the solver reads each once through the order, and the entries read
+    // only the keys and the touches that are new.
     touch_order_.clear();
     for (uint32_t k = 0; k < touches_.size(); ++k)
         touch_order_.emplace_back(touches_[k].key, k);
     physics::sort_by_key_unstable(touch_order_, touch_order_scratch_,
                                   [](const std::pair<uint64_t, uint32_t>& e) { return e.first; });
-    unsorted_touches_.swap(touches_);
-    touches_.clear();
-    for (size_t k = 0; k < touch_order_.size(); ++k) {
-        if (k + kPrefetchAhead < touch_order_.size())
-            prefetch_object(&unsorted_touches_[touch_order_[k + kPrefetchAhead].second]);
-        touches_.push_back(unsorted_touches_[touch_order_[k].second]);
-    }
 }
 
 bool PhysicsWorld::knows_statics_near(const Proxy& p, const StaticsNear& known) const {
@@ -726,13 +721,16 @@ void PhysicsWorld::enlist_solver_body(const Proxy& p) {
 }
 
 void PhysicsWorld::solve(float dt) {
-    current_impulses_.assign(touches_.size(), 0.0f);
+    current_impulses_.assign(touch_order_.size(), 0.0f);
     solver_contacts_.clear();
     solved_touches_.clear();
     const uint32_t fixed = uint32_t(bodies_.size());  // stands for every static collider
     size_t before = 0;
-    for (uint32_t k = 0; k < touches_.size(); ++k) {
-        const Touch& t = touches_[k];
+    for (uint32_t k = 0; k < touch_order_.size(); ++k) {
+        // A gather from anywhere in touches_: ask for the touches a few places on.
+        if (k + kPrefetchAhead < touch_order_.size())
+            prefetch_object(&touches_[touch_order_[k + kPrefetchAhead].second]);
+        const Touch& t = touches_[touch_order_[k].second];
         if (t.trigger)
             continue;
         physics::SolverContact c;
@@ -782,13 +780,14 @@ void PhysicsWorld::collect_entries() {
     current_.clear();
     entries_.clear();
     size_t before = 0;
-    for (const Touch& t : touches_) {
-        current_.push_back(t.key);
-        while (before < previous_.size() && previous_[before] < t.key)
+    for (const auto& [key, index] : touch_order_) {
+        current_.push_back(key);
+        while (before < previous_.size() && previous_[before] < key)
             ++before;
-        if (before < previous_.size() && previous_[before] == t.key)
+        if (before < previous_.size() && previous_[before] == key)
             continue;
 
+        const Touch& t = touches_[index];
         const Proxy* sides[2] = {t.a, t.b};
         Entry e;
         e.trigger = t.trigger;

@@ -292,9 +292,9 @@ class PhysicsWorld final : public EngineSystem {
     size_t loose_statics_ = 0;   // static colliders not in the grid at this step
     bool static_grid_built_ = false;
     uint64_t static_grid_built_at_ = 0;  // step
-    std::vector<Touch> touches_;
-    std::vector<Touch> unsorted_touches_;
-    std::vector<std::pair<uint64_t, uint32_t>> touch_order_;  // (key, index) to sort by
+    std::vector<Touch> touches_;         // in the order the pair tests found them
+    // (key, index in touches_), sorted by key: the order the solver and the hooks see.
+    std::vector<std::pair<uint64_t, uint32_t>> touch_order_;
     std::vector<std::pair<uint64_t, uint32_t>> touch_order_scratch_;
     std::vector<uint64_t> previous_;  // keys of the pairs touching at the last step, sorted
     std::vector<uint64_t> current_;
@@ -303,7 +303,7 @@ class PhysicsWorld final : public EngineSystem {
     physics::ContactSolver solver_;
     std::vector<physics::SolverBody> solver_bodies_;
     std::vector<physics::SolverContact> solver_contacts_;
-    std::vector<uint32_t> solved_touches_;  // the touch of each solver contact
+    std::vector<uint32_t> solved_touches_;  // each solver contact's place in touch_order_
     std::vector<uint8_t> in_contact_;       // by body slot: 1 when a solver contact has it
     std::vector<Entry> entries_;
     // A query's finds with their serials, before sorting (queries run one at a time).
