@@ -700,7 +700,6 @@ void PhysicsWorld::consider(Proxy* a, Proxy* b) {
     t.body_slot_a = a->body ? a->body_slot : kNone;
     t.body_slot_b = b->body ? b->body_slot : kNone;
     t.manifold = m;
-    t.relative_velocity = a->velocity - b->velocity;
     t.trigger = trigger;
     touches_.push_back(t);
     if (!trigger) {
@@ -789,6 +788,7 @@ void PhysicsWorld::collect_entries() {
 
         const Touch& t = touches_[index];
         const Proxy* sides[2] = {t.a, t.b};
+        const Vec3 relative_velocity = t.a->velocity - t.b->velocity;  // a's minus b's
         Entry e;
         e.trigger = t.trigger;
         for (int k = 0; k < 2; ++k) {
@@ -804,7 +804,7 @@ void PhysicsWorld::collect_entries() {
             c.point = t.manifold.point;
             // The manifold's normal points from a to b: towards b, away from a.
             c.normal = k == 0 ? -t.manifold.normal : t.manifold.normal;
-            c.relative_velocity = k == 0 ? t.relative_velocity : -t.relative_velocity;
+            c.relative_velocity = k == 0 ? relative_velocity : -relative_velocity;
         }
         entries_.push_back(e);
     }

@@ -158,7 +158,10 @@ class PhysicsWorld final : public EngineSystem {
         uint32_t slot;      // the collider's, kNone once it left
         physics::Aabb box;  // where it was when the grid was built
     };
-    struct Touch {
+    // One cache line: the solver reads the touches in key order, from anywhere in the
+    // list. The relative velocity of a new pair is taken from its proxies, which hold
+    // the bodies' velocities from before the contacts until the next step.
+    struct alignas(64) Touch {
         uint64_t key = 0;  // the two serials, lower first
         // In ordered_, proxies_ or static_proxies_; a has the lower serial.
         const Proxy* a = nullptr;
@@ -166,9 +169,9 @@ class PhysicsWorld final : public EngineSystem {
         uint32_t body_slot_a = kNone;  // copied here for the solver, which reads no proxy
         uint32_t body_slot_b = kNone;
         physics::Manifold manifold;  // normal from a to b
-        Vec3 relative_velocity;      // a's minus b's
         bool trigger = false;
     };
+    static_assert(sizeof(Touch) == 64);
     struct Side {
         Handle collider;
         Handle object;
