@@ -14,7 +14,8 @@
 // benchmarks: in each of N rounds every size is stepped in turn, and each doubling's ratio
 // is taken within the round, from two sizes timed seconds apart. On a machine shared with
 // other work, whose speed drifts over minutes, that ratio is steadier than one between
-// the medians of two separate benchmarks. It prints each ratio's median and range.
+// the medians of two separate benchmarks. It prints each ratio's median and range, and
+// takes no other arguments.
 //
 // GamePlay steps the physics of the game's own gameplay scene, loaded from scenes/ by the
 // host the game runs on and played for a few seconds first, so that the forms, robots,
@@ -330,6 +331,12 @@ int main(int argc, char** argv) {
     const std::string rounds = vexo::bench::flag_value(argc, argv, "growth_rounds");
     if (rounds.empty())
         return vexo::bench::run_benchmarks<GrowthReporter>(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind("--growth_rounds=", 0) != 0) {
+            std::fprintf(stderr, "%s: --growth_rounds takes no other arguments\n", argv[i]);
+            return 2;
+        }
+    }
     char* end = nullptr;
     const long n = std::strtol(rounds.c_str(), &end, 10);
     if (*end != '\0' || n < 1 || n > 1000) {
