@@ -5,6 +5,7 @@
 // with its summary of ratios against the baseline.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,14 @@
 #include <vector>
 
 namespace vexo::bench {
+
+// This thread's processor time in seconds: on a machine busy with other work the wall
+// clock also counts the time the run waited for a core, this does not.
+inline double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Defaults that come before the user's arguments, so that any of them can be overridden.
 inline std::vector<char*> with_default_flags(int argc, char** argv) {

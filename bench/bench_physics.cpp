@@ -23,7 +23,6 @@
 // the source folder (VEXO_SOURCE_DIR), and is left out of a build that does not give them.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -259,12 +258,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 
 // ---- --growth_rounds ----
 
-// This thread's processor time in seconds: time spent waiting for a core is not the step's.
-double thread_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using vexo::bench::thread_seconds;
 
 // The processor time of one step of `c`, over steps worth at least `least` seconds, after a
 // few untimed ones that bring the world back into the caches.

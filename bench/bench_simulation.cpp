@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,13 +32,7 @@ namespace {
 
 using vexo::scene_json::Json;
 
-// This thread's processor time in seconds: on a machine busy with other work the wall
-// clock also counts the time the run waited for a core, this does not.
-double thread_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using vexo::bench::thread_seconds;
 
 constexpr double kGameSeconds = 60;
 constexpr double kTargetFactor = 1000;
