@@ -95,10 +95,7 @@ class alignas(64) GameObject final : public SceneEntity {
     Vec3 inverse_transform_direction(Vec3 world) const { return rotation().conjugate() * world; }
     // Asks the cache for the fields that reading and setting the pose touch: for loops
     // over many objects, a few places ahead of the one at hand.
-    [[gnu::always_inline]] void prefetch_pose() const {
-        prefetch_bytes(&parent_, size_t(reinterpret_cast<const char*>(&world_ + 1) -
-                                        reinterpret_cast<const char*>(&parent_)));
-    }
+    [[gnu::always_inline]] void prefetch_pose() const { prefetch_range(&parent_, &world_ + 1); }
 
     // ---- Components ----
     Component& add_component(const TypeInfo& type);

@@ -16,6 +16,12 @@ namespace vexo {
     __builtin_prefetch(bytes + size - 1);  // the last line, where `from` is not aligned
 }
 
+// The same for the bytes [from, to): a run of an object's fields, from the address of the
+// first to the end of the last (`&last + 1`).
+[[gnu::always_inline]] inline void prefetch_range(const void* from, const void* to) {
+    prefetch_bytes(from, size_t(static_cast<const char*>(to) - static_cast<const char*>(from)));
+}
+
 template <class T>
 [[gnu::always_inline]] inline void prefetch_object(const T* p) {
     prefetch_bytes(p, sizeof(T));

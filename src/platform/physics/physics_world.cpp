@@ -61,8 +61,7 @@ constexpr size_t kLargestCollider =
 
 // What the proxies and the contacts read of a body: its object, mass, velocity and kind.
 [[gnu::always_inline]] inline void prefetch_contact_state(const Rigidbody& b) {
-    prefetch_bytes(&b, size_t(reinterpret_cast<const char*>(&b.is_kinematic + 1) -
-                              reinterpret_cast<const char*>(&b)));
+    prefetch_range(&b, &b.is_kinematic + 1);
 }
 
 // Turns `q` by the angular velocity `w` (radians per second, world axes) for `dt`.
@@ -188,8 +187,7 @@ void PhysicsWorld::physics_step(double step) {
 }
 
 [[gnu::always_inline]] inline void PhysicsWorld::prefetch_step_state(const Rigidbody& b) {
-    prefetch_bytes(&b, size_t(reinterpret_cast<const char*>(&b.has_last_position_ + 1) -
-                              reinterpret_cast<const char*>(&b)));
+    prefetch_range(&b, &b.has_last_position_ + 1);
 }
 
 void PhysicsWorld::integrate(float dt) {
